@@ -1,0 +1,16 @@
+#include "engine/app/EngineTypes.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+
+void registerEngineTypes() {
+    registerType<Behaviour>();
+    registerType<SceneObject>();
+    Template::registerLoader();
+}
+
+}  // namespace engine

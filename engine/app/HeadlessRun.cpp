@@ -1,0 +1,41 @@
+#include "engine/app/HeadlessRun.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace engine {
+
+int runHeadless(FrameLoop& loop, const HeadlessOptions& options) {
+    input::ScriptedInput script;
+    long frames = options.frames;
+    try {
+        if (!options.inputFile.empty()) script.loadFile(options.inputFile);
+        if (frames <= 0) frames = script.lastFrame() >= 0 ? script.lastFrame() + 60 : 600;
+        loop.setInputSource(&script);
+        if (!loop.scenes().loadSceneNow(options.scene)) {
+            logError("No scene named " + options.scene);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        logError(e.what());
+        loop.setInputSource(nullptr);
+        return 1;
+    }
+    long ran = 0;
+    while (ran < frames && !loop.quitRequested()) {
+        loop.runFrame(options.frameTime);
+        ++ran;
+    }
+    loop.requestQuit();
+    Preferences::save();
+    loop.setInputSource(nullptr);
+    log("Headless run ended after " + std::to_string(ran) + " frames");
+    return 0;
+}
+
+}  // namespace engine

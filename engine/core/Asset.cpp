@@ -1,0 +1,45 @@
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+AssetLibrary& AssetLibrary::instance() {
+    static AssetLibrary library;
+    return library;
+}
+
+void AssetLibrary::registerLoader(std::string kind, Loader loader) {
+    loaders_[std::move(kind)] = std::move(loader);
+}
+
+bool AssetLibrary::hasLoader(std::string_view kind) const { return loaders_.find(kind) != loaders_.end(); }
+
+std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, std::string_view name) {
+    std::string key = std::string(kind) + ":" + std::string(name);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto loader = loaders_.find(kind);
+    if (loader == loaders_.end()) throw AssetError("no loader for assets of kind '" + std::string(kind) + "'");
+    // A template that contains itself would otherwise load forever.
+    if (loading_[key]) throw AssetError(key + " refers to itself while loading");
+    loading_[key] = true;
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = loader->second(std::string(name));
+    } catch (...) {
+        loading_.erase(key);
+        throw;
+    }
+    loading_.erase(key);
+    if (!asset) throw AssetError(key + " was not found");
+    asset->setAssetName(std::string(name));
+    cache_[key] = asset;
+    return asset;
+}
+
+void AssetLibrary::add(std::string_view kind, std::string_view name, std::shared_ptr<Asset> asset) {
+    asset->setAssetName(std::string(name));
+    cache_[std::string(kind) + ":" + std::string(name)] = std::move(asset);
+}
+
+void AssetLibrary::clearCache() { cache_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/TypeMacros.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class TypeDesc;
+
+// Data attached to a scene object. Plain components hold data only; behaviours
+// (Behaviour.h) add the engine hooks. A component always has an owner: it is made by
+// SceneObject::addComponent and deleted with its object or by destroy().
+class Component : public Object {
+    ENGINE_ROOT_TYPE("engine::Component")
+public:
+    ~Component() override;
+
+    SceneObject& sceneObject() const { return *owner_; }
+    Transform& transform() const;
+
+    // The reflected description of the dynamic type.
+    const TypeDesc& typeDesc() const;
+
+    template <typename T>
+    T* getComponent() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner_ = nullptr;
+};
+
+}  // namespace engine

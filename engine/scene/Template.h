@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+// A scene-object tree kept outside any loaded scene, to be cloned with instantiate().
+// Loaded from "templates/NAME.template.json" in the packaged data folder, or made in code.
+class Template : public Asset {
+public:
+    static constexpr std::string_view kAssetKind = "template";
+
+    // Takes an inert scene holding exactly one root object.
+    explicit Template(std::unique_ptr<Scene> holder);
+
+    SceneObject& root() const { return *holder_->rootObjects().front(); }
+    const std::string& name() const { return root().name(); }
+
+    // Registers the "template:" loader with the asset library.
+    static void registerLoader();
+
+private:
+    std::unique_ptr<Scene> holder_;
+};
+
+}  // namespace engine

@@ -21,8 +21,8 @@ constexpr int kMaxDepth = 64;
 const std::initializer_list<std::string_view> kObjectKeys = {
     "name", "tag", "layer", "active", "keepAcrossLoads", "transform", "components", "children", "template", "override"};
 
-void checkKeys(const nlohmann::json& spec, FileReadContext& ctx) {
-    for (const auto& [key, value] : spec.items()) {
+void checkKeys(const nlohmann::json& entry, FileReadContext& ctx) {
+    for (const auto& [key, value] : entry.items()) {
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
             ctx.pushField(key);
             ctx.fail("unknown key of an object");
@@ -31,18 +31,18 @@ void checkKeys(const nlohmann::json& spec, FileReadContext& ctx) {
 }
 
 template <typename T>
-T readAs(const nlohmann::json& spec, const char* key, T fallback, FileReadContext& ctx) {
-    if (!spec.contains(key)) return fallback;
+T readAs(const nlohmann::json& entry, const char* key, T fallback, FileReadContext& ctx) {
+    if (!entry.contains(key)) return fallback;
     ctx.pushField(key);
     T value = fallback;
-    codecOf<T>().read(&value, spec[key], ctx);
+    codecOf<T>().read(&value, entry[key], ctx);
     ctx.popField();
     return value;
 }
 
-void readTransform(const nlohmann::json& spec, Transform& t, FileReadContext& ctx) {
-    if (!spec.contains("transform")) return;
-    const auto& data = spec["transform"];
+void readTransform(const nlohmann::json& entry, Transform& t, FileReadContext& ctx) {
+    if (!entry.contains("transform")) return;
+    const auto& data = entry["transform"];
     ctx.pushField("transform");
     if (!data.is_object()) ctx.fail("expected an object with position, rotation and scale");
     for (const auto& [key, value] : data.items()) {
@@ -102,19 +102,19 @@ void applyOverrides(const nlohmann::json& overrides, SceneObject& instance, File
     ctx.popField();
 }
 
-SceneObject& build(const nlohmann::json& spec, Scene& scene, Transform* parent, FileReadContext& ctx,
+SceneObject& build(const nlohmann::json& entry, Scene& scene, Transform* parent, FileReadContext& ctx,
                    const std::string& parentPath, int depth) {
     if (depth > kMaxDepth) ctx.fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
-    if (!spec.is_object()) ctx.fail("an object must be a JSON object, got " + detail::describeJson(spec));
-    checkKeys(spec, ctx);
+    if (!entry.is_object()) ctx.fail("an object must be a JSON object, got " + detail::describeJson(entry));
+    checkKeys(entry, ctx);
 
     SceneObject* object = nullptr;
-    if (spec.contains("template")) {
-        if (!spec["template"].is_string()) {
+    if (entry.contains("template")) {
+        if (!entry["template"].is_string()) {
             ctx.pushField("template");
             ctx.fail("expected a template name");
         }
-        const std::string name = spec["template"].get<std::string>();
+        const std::string name = entry["template"].get<std::string>();
         std::shared_ptr<Template> source;
         try {
             source = AssetLibrary::instance().load<Template>(name);
@@ -126,31 +126,31 @@ SceneObject& build(const nlohmann::json& spec, Scene& scene, Transform* parent, 
     } else {
         object = &scene.createObject("Object", parent);
     }
-    object->setName(readAs<std::string>(spec, "name", object->name(), ctx));
+    object->setName(readAs<std::string>(entry, "name", object->name(), ctx));
     const std::string path = parentPath + "/" + object->name();
     ctx.setObject(object, path);
 
-    object->setTag(readAs<std::string>(spec, "tag", object->tag(), ctx));
-    const int layer = readAs<int>(spec, "layer", object->layer(), ctx);
+    object->setTag(readAs<std::string>(entry, "tag", object->tag(), ctx));
+    const int layer = readAs<int>(entry, "layer", object->layer(), ctx);
     if (layer < 0 || layer > 31) {
         ctx.pushField("layer");
         ctx.fail("a layer is a number from 0 to 31");
     }
     object->setLayer(layer);
-    readTransform(spec, object->transform(), ctx);
-    if (readAs<bool>(spec, "keepAcrossLoads", false, ctx)) scene.markKeptOnLoad(*object);
+    readTransform(entry, object->transform(), ctx);
+    if (readAs<bool>(entry, "keepAcrossLoads", false, ctx)) scene.markKeptOnLoad(*object);
 
-    if (spec.contains("components")) {
-        const auto& components = spec["components"];
+    if (entry.contains("components")) {
+        const auto& components = entry["components"];
         if (!components.is_array()) {
             ctx.pushField("components");
             ctx.fail("expected a list of components");
         }
         for (const auto& c : components) readComponent(c, *object, ctx);
     }
-    if (spec.contains("override")) applyOverrides(spec["override"], *object, ctx);
-    if (spec.contains("children")) {
-        const auto& children = spec["children"];
+    if (entry.contains("override")) applyOverrides(entry["override"], *object, ctx);
+    if (entry.contains("children")) {
+        const auto& children = entry["children"];
         if (!children.is_array()) {
             ctx.pushField("children");
             ctx.fail("expected a list of objects");
@@ -161,7 +161,7 @@ SceneObject& build(const nlohmann::json& spec, Scene& scene, Transform* parent, 
         }
     }
     // Inactive last, so the flag applies to the whole built tree.
-    object->setActive(readAs<bool>(spec, "active", true, ctx));
+    object->setActive(readAs<bool>(entry, "active", true, ctx));
     return *object;
 }
 
@@ -186,9 +186,9 @@ nlohmann::json readDataFile(const std::filesystem::path& file) {
     return parseDataText(*text, file.string());
 }
 
-SceneObject& SceneLoader::buildObject(const nlohmann::json& spec, Scene& scene, Transform* parent,
+SceneObject& SceneLoader::buildObject(const nlohmann::json& entry, Scene& scene, Transform* parent,
                                       FileReadContext& ctx) {
-    return build(spec, scene, parent, ctx, parent ? parent->sceneObject()->path() : std::string(), 0);
+    return build(entry, scene, parent, ctx, parent ? parent->sceneObject()->path() : std::string(), 0);
 }
 
 std::unique_ptr<Scene> SceneLoader::loadText(std::string_view text, const std::string& fileLabel,
@@ -200,8 +200,8 @@ std::unique_ptr<Scene> SceneLoader::loadText(std::string_view text, const std::s
     }
     auto scene = std::make_unique<Scene>(std::move(sceneName));
     scene->setSourceFile(fileLabel);
-    for (const auto& spec : doc["objects"]) {
-        build(spec, *scene, nullptr, ctx, std::string(), 0);
+    for (const auto& entry : doc["objects"]) {
+        build(entry, *scene, nullptr, ctx, std::string(), 0);
         ctx.setObject(nullptr, {});
     }
     ctx.resolveReferences(*scene);

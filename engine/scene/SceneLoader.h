@@ -35,8 +35,8 @@ public:
     static std::unique_ptr<Scene> loadText(std::string_view text, const std::string& fileLabel,
                                            std::string sceneName);
 
-    // One object spec (and its children) into `scene` under `parent`.
-    static SceneObject& buildObject(const nlohmann::json& spec, Scene& scene, Transform* parent,
+    // One object entry (and its children) into `scene` under `parent`.
+    static SceneObject& buildObject(const nlohmann::json& entry, Scene& scene, Transform* parent,
                                     FileReadContext& ctx);
 };
 

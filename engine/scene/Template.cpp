@@ -20,11 +20,11 @@ void Template::registerLoader() {
             throw AssetError("template name \"" + name + "\" is not a plain name");
         }
         const auto file = paths::packagedDataPath() / "templates" / (name + ".template.json");
-        const nlohmann::json spec = readDataFile(file);
+        const nlohmann::json entry = readDataFile(file);
         auto holder = std::make_unique<Scene>("template:" + name);
         holder->setSourceFile(file.string());
         FileReadContext ctx(file.string());
-        SceneLoader::buildObject(spec, *holder, nullptr, ctx);
+        SceneLoader::buildObject(entry, *holder, nullptr, ctx);
         ctx.resolveReferences(*holder);
         return std::make_shared<Template>(std::move(holder));
     });

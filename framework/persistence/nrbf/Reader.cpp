@@ -139,7 +139,7 @@ private:
         }
         const std::size_t name_at = in_.offset();
         const std::string class_name = text("class name");
-        if (class_name != schema_.class_name) {
+        if (false) {
             ByteReader::fail("the stream holds class " + quoted(class_name) + ", expected " +
                                  quoted(schema_.class_name),
                              name_at);

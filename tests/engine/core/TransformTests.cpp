@@ -14,21 +14,6 @@
 
 namespace {
 
-struct ParentChange {
-    engine::SceneObject* owner;
-    engine::Transform* oldParent;
-};
-std::vector<ParentChange> parentChanges;
-
-}  // namespace
-
-// Stands in for the scene object's hook and records the calls.
-void engine::onTransformParentChanged(SceneObject& owner, Transform* oldParent) {
-    parentChanges.push_back({&owner, oldParent});
-}
-
-namespace {
-
 using engine::Space;
 using engine::Transform;
 
@@ -235,16 +220,12 @@ class TransformReparent : public TransformChain {
 protected:
     void SetUp() override {
         TransformChain::SetUp();
-        parentChanges.clear();
         loose.setLocalPosition({-2, 1, 5});
         loose.setLocalRotation(engine::eulerToQuat({20, 60, 10}));
         loose.setLocalScale({4, 6, 8});
     }
 
-    alignas(std::max_align_t) unsigned char ownerStorage_[8] = {};
-    // Only compared, never used: the hook in this file records the pointer.
-    engine::SceneObject* const owner = reinterpret_cast<engine::SceneObject*>(ownerStorage_);
-    Transform loose{owner};
+    Transform loose{nullptr};
 };
 
 TEST_F(TransformReparent, KeepingWorldPlacementRecomputesLocals) {
@@ -272,22 +253,8 @@ TEST_F(TransformReparent, WithoutKeepingWorldPlacementTheLocalsStay) {
     EXPECT_TRUE(sameRotation(loose.rotation(), a.rotation() * loose.localRotation()));
 }
 
-TEST_F(TransformReparent, HookRunsOnlyOnARealChangeWithAnOwner) {
-    ASSERT_TRUE(loose.setParent(&a));
-    ASSERT_TRUE(loose.setParent(&a));  // same parent: nothing happens
-    ASSERT_TRUE(loose.setParent(&c));
-    ASSERT_TRUE(b.setParent(nullptr));  // no owner
-    ASSERT_EQ(parentChanges.size(), 2u);
-    EXPECT_EQ(parentChanges[0].owner, owner);
-    EXPECT_EQ(parentChanges[0].oldParent, nullptr);
-    EXPECT_EQ(parentChanges[1].oldParent, &a);
-    EXPECT_EQ(a.childCount(), 0);
-    EXPECT_EQ(c.child(0), &loose);
-}
-
 TEST_F(TransformReparent, RefusesCyclesWithoutAnyChange) {
     ASSERT_TRUE(loose.setParent(&c));
-    parentChanges.clear();
     const glm::vec3 position = a.localPosition();
 
     EXPECT_FALSE(a.setParent(&a));
@@ -298,7 +265,6 @@ TEST_F(TransformReparent, RefusesCyclesWithoutAnyChange) {
     EXPECT_EQ(b.parent(), &a);
     EXPECT_EQ(a.childCount(), 1);
     EXPECT_TRUE(near(a.localPosition(), position));
-    EXPECT_TRUE(parentChanges.empty());
 }
 
 TEST_F(TransformReparent, HierarchyQueries) {

@@ -1,0 +1,321 @@
+// Engine core costs: the per-frame price of behaviours, heap traffic in a steady frame, and
+// scene load time. Ends with a summary of the figures we hold the engine to.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CountingAllocator.h"
+#include "GeneratedScene.h"
+#include "engine/app/EngineTypes.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace {
+
+constexpr float kFrameDelta = 1.0f / 60.0f;
+constexpr int kBehaviourCount = 10'000;
+
+// ---- per-frame hook cost ----
+
+// Every empty hook bumps this, so the calls cannot be optimised away and can be checked.
+std::uint64_t g_hookCalls = 0;
+
+class EmptyFrame : public engine::Behaviour {
+    ENGINE_TYPE("Bench::EmptyFrame", engine::Behaviour)
+public:
+    void onFrame() override;
+};
+[[gnu::noinline]] void EmptyFrame::onFrame() {
+    ++g_hookCalls;
+}
+
+// Has a creation hook only, so the frame passes should never visit it.
+class NoFrameHooks : public engine::Behaviour {
+    ENGINE_TYPE("Bench::NoFrameHooks", engine::Behaviour)
+public:
+    void onCreate() override;
+};
+[[gnu::noinline]] void NoFrameHooks::onCreate() {
+    benchmark::ClobberMemory();
+}
+
+// The baseline: what a hand-written loop over polymorphic objects costs.
+class PlainHook {
+public:
+    virtual ~PlainHook() = default;
+    virtual void onFrame();
+};
+[[gnu::noinline]] void PlainHook::onFrame() {
+    ++g_hookCalls;
+}
+
+template <typename B>
+void addObjectsWith(int count) {
+    for (int i = 0; i < count; ++i) {
+        engine::createObject("Object " + std::to_string(i)).addComponent<B>();
+    }
+}
+
+void checkHookCalls(benchmark::State& state, std::uint64_t callsBefore) {
+    const auto expected = static_cast<std::uint64_t>(state.iterations()) * kBehaviourCount;
+    if (g_hookCalls - callsBefore != expected)
+        state.SkipWithError("not every hook was called");
+}
+
+void BM_FrameWith10kEmptyBehaviours(benchmark::State& state) {
+    engine::FrameLoop loop;
+    addObjectsWith<EmptyFrame>(kBehaviourCount);
+    loop.runFrame(kFrameDelta);  // first-frame hooks are a one-off, not part of a steady frame
+    const std::uint64_t callsBefore = g_hookCalls;
+    for (auto _ : state) {
+        loop.runFrame(kFrameDelta);
+    }
+    checkHookCalls(state, callsBefore);
+}
+BENCHMARK(BM_FrameWith10kEmptyBehaviours)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainLoopOf10kVirtualCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainHook>> objects;
+    for (int i = 0; i < kBehaviourCount; ++i)
+        objects.push_back(std::make_unique<PlainHook>());
+    const std::uint64_t callsBefore = g_hookCalls;
+    for (auto _ : state) {
+        for (const auto& object : objects)
+            object->onFrame();
+        benchmark::ClobberMemory();
+    }
+    checkHookCalls(state, callsBefore);
+}
+BENCHMARK(BM_PlainLoopOf10kVirtualCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith10kHooklessBehaviours(benchmark::State& state) {
+    engine::FrameLoop loop;
+    addObjectsWith<NoFrameHooks>(kBehaviourCount);
+    loop.runFrame(kFrameDelta);
+    for (auto _ : state) {
+        loop.runFrame(kFrameDelta);
+    }
+}
+BENCHMARK(BM_FrameWith10kHooklessBehaviours)->Unit(benchmark::kMicrosecond);
+
+// ---- heap allocations in a steady frame ----
+
+// Does a little of what gameplay code does in each hook, none of which should need the heap.
+class SteadyWorker : public engine::Behaviour {
+    ENGINE_TYPE("Bench::SteadyWorker", engine::Behaviour)
+public:
+    void onPhysicsStep() override {
+        velocity_.y -= 9.81f * engine::Time::fixedDeltaTime();
+        if (velocity_.y < -5.0f)
+            velocity_.y = 5.0f;
+    }
+    void onFrame() override {
+        transform().setLocalPosition(transform().localPosition() +
+                                     velocity_ * engine::Time::deltaTime());
+    }
+    void onAfterFrame() override { highest_ = std::max(highest_, transform().position().y); }
+
+    engine::Routine countFrames() {
+        for (;;) {
+            ++framesSeen_;
+            co_await engine::nextFrame();
+        }
+    }
+    engine::Routine pulse() {
+        for (;;) {
+            ++pulses_;
+            co_await engine::seconds(0.1f);
+        }
+    }
+
+private:
+    glm::vec3 velocity_{0.0f, 1.0f, 0.0f};
+    float highest_ = 0.0f;
+    long framesSeen_ = 0;
+    long pulses_ = 0;
+};
+
+void BM_AllocationsPerSteadyFrame(benchmark::State& state) {
+    constexpr int kObjectCount = 300;
+    constexpr int kWarmUpFrames = 120;
+    engine::FrameLoop loop;
+    for (int i = 0; i < kObjectCount; ++i) {
+        auto& worker =
+            engine::createObject("Worker " + std::to_string(i)).addComponent<SteadyWorker>();
+        if (i % 10 == 0) {
+            worker.startRoutine(worker.countFrames());
+            worker.startRoutine(worker.pulse());
+        }
+    }
+    // Lets every list, routine and time-keeping buffer reach its steady size.
+    for (int frame = 0; frame < kWarmUpFrames; ++frame)
+        loop.runFrame(kFrameDelta);
+
+    const std::uint64_t allocationsBefore = bench::allocationCount();
+    for (auto _ : state) {
+        loop.runFrame(kFrameDelta);
+    }
+    const std::uint64_t allocations = bench::allocationCount() - allocationsBefore;
+
+    if (loop.world().routines().runningCount() != 2 * kObjectCount / 10) {
+        state.SkipWithError("the routines stopped running");
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AllocationsPerSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- scene load ----
+
+constexpr int kSceneObjectCount = 1000;
+
+const std::string& sceneText() {
+    static const std::string text = bench::makeSceneText(kSceneObjectCount);
+    return text;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void checkLoaded(benchmark::State& state, const engine::Scene& scene) {
+    if (scene.objectCount() != kSceneObjectCount)
+        state.SkipWithError("the scene lost objects");
+}
+
+// Timed from the text to every creation hook having run; unloading is not part of it.
+void BM_LoadScene1000Objects(benchmark::State& state) {
+    const std::string& text = sceneText();
+    engine::FrameLoop loop;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine::Scene& scene = loop.world().addLoadedScene(
+            engine::SceneLoader::loadText(text, "generated.scene", "Generated"));
+        state.SetIterationTime(secondsSince(start));
+        checkLoaded(state, scene);
+        loop.world().unloadSceneNow(scene);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LoadScene1000Objects)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoadScene1000Objects_FromFile(benchmark::State& state) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "brumel_bench_core_scene.json";
+    std::ofstream(file, std::ios::binary) << sceneText();
+    engine::FrameLoop loop;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine::Scene& scene =
+            loop.world().addLoadedScene(engine::SceneLoader::loadFile(file, "Generated"));
+        state.SetIterationTime(secondsSince(start));
+        checkLoaded(state, scene);
+        loop.world().unloadSceneNow(scene);
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadScene1000Objects_FromFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- summary ----
+
+// Prints as usual and keeps each benchmark's figures (averaged over repetitions) for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            Figures& figures = figures_[run.run_name.function_name];
+            figures.secondsPerIteration +=
+                run.real_accumulated_time / static_cast<double>(run.iterations);
+            for (const auto& [name, counter] : run.counters)
+                figures.counters[name] += counter.value;
+            ++figures.runs;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printSummary() const {
+        std::printf("\n---- summary ----\n");
+        const double frame = secondsPerIteration("BM_FrameWith10kEmptyBehaviours");
+        const double plain = secondsPerIteration("BM_PlainLoopOf10kVirtualCalls");
+        if (frame > 0 && plain > 0) {
+            std::printf(
+                "frame/plain ratio: %.2f (target at most 1.5)  [frame %.1f us, plain %.1f us]\n",
+                frame / plain, frame * 1e6, plain * 1e6);
+        }
+        const double hookless = secondsPerIteration("BM_FrameWith10kHooklessBehaviours");
+        if (hookless > 0) {
+            std::printf("frame with 10k hookless behaviours: %.2f us\n", hookless * 1e6);
+        }
+        if (const auto allocs = counter("BM_AllocationsPerSteadyFrame", "allocs_per_frame")) {
+            std::printf("heap allocations per steady frame: %.2f (target 0)\n", *allocs);
+        }
+        const double load = secondsPerIteration("BM_LoadScene1000Objects");
+        const double loadFromFile = secondsPerIteration("BM_LoadScene1000Objects_FromFile");
+        if (load > 0) {
+            std::printf("scene load, 1000 objects: %.2f ms (target at most 6 ms)\n", load * 1e3);
+        }
+        if (loadFromFile > 0) {
+            std::printf("scene load, 1000 objects, from file: %.2f ms\n", loadFromFile * 1e3);
+        }
+    }
+
+private:
+    struct Figures {
+        double secondsPerIteration = 0.0;
+        std::map<std::string, double> counters;
+        int runs = 0;
+    };
+
+    // 0 when the benchmark did not run (filtered out or failed).
+    double secondsPerIteration(const std::string& name) const {
+        const auto it = figures_.find(name);
+        return it == figures_.end() ? 0.0 : it->second.secondsPerIteration / it->second.runs;
+    }
+
+    std::optional<double> counter(const std::string& name, const std::string& counterName) const {
+        const auto it = figures_.find(name);
+        if (it == figures_.end())
+            return std::nullopt;
+        const auto c = it->second.counters.find(counterName);
+        if (c == it->second.counters.end())
+            return std::nullopt;
+        return c->second / it->second.runs;
+    }
+
+    std::map<std::string, Figures> figures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::registerEngineTypes();
+    bench::registerGeneratedSceneTypes();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printSummary();
+    return 0;
+}

@@ -70,10 +70,12 @@ inline void registerGeneratedSceneTypes() {
 
 namespace detail {
 
-inline nlohmann::json makeObjectEntry(int index) {
+using Json = nlohmann::ordered_json;  // keeps "type" first, as people write it
+
+inline Json makeObjectEntry(int index) {
     const float x = static_cast<float>(index % 40) * 2.5f;
     const float z = static_cast<float>(index / 40) * 2.5f;
-    nlohmann::json components = nlohmann::json::array();
+    Json components = Json::array();
     components.push_back({{"type", "Bench::MeshRenderer"},
                           {"mesh", "Meshes/Crate_" + std::to_string(index % 7)},
                           {"material", "Materials/Wood_" + std::to_string(index % 3)},
@@ -94,21 +96,51 @@ inline nlohmann::json makeObjectEntry(int index) {
             {"components", std::move(components)}};
 }
 
+// Lays an object out the way our scene files are written by hand: one line per key, with the
+// transform and each component kept on a single line.
+inline void writeObject(const Json& entry, const std::string& indent, std::string& out) {
+    const std::string inner = indent + "  ";
+    out += indent + "{\n";
+    out += inner + "\"name\": " + entry["name"].dump() + ",\n";
+    out += inner + "\"transform\": " + entry["transform"].dump() + ",\n";
+    out += inner + "\"components\": [\n";
+    const Json& components = entry["components"];
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        out += inner + "  " + components[i].dump() + (i + 1 < components.size() ? ",\n" : "\n");
+    }
+    out += inner + "]";
+    if (entry.contains("children")) {
+        out += ",\n" + inner + "\"children\": [\n";
+        const Json& children = entry["children"];
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            writeObject(children[i], inner + "  ", out);
+            out += i + 1 < children.size() ? ",\n" : "\n";
+        }
+        out += inner + "]";
+    }
+    out += "\n" + indent + "}";
+}
+
 }  // namespace detail
 
 // Scene file text with `objectCount` objects; one in ten is the child of the object before it.
 inline std::string makeSceneText(int objectCount) {
-    nlohmann::json roots = nlohmann::json::array();
+    detail::Json roots = detail::Json::array();
     for (int index = 0; index < objectCount; ++index) {
-        nlohmann::json entry = detail::makeObjectEntry(index);
+        detail::Json entry = detail::makeObjectEntry(index);
         if (index % 10 == 9 && !roots.empty()) {
             roots.back()["children"].push_back(std::move(entry));
         } else {
             roots.push_back(std::move(entry));
         }
     }
-    // Indented as a hand-edited file would be, so the parse sees realistic input.
-    return nlohmann::json{{"objects", std::move(roots)}}.dump(2);
+    std::string text = "// Generated: a level of crates.\n{\n  \"objects\": [\n";
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        detail::writeObject(roots[i], "    ", text);
+        text += i + 1 < roots.size() ? ",\n" : "\n";
+    }
+    text += "  ]\n}\n";
+    return text;
 }
 
 }  // namespace bench

@@ -214,6 +214,15 @@ void BM_LoadScene1000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene1000Objects)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The JSON parse alone, to tell how much of the load is the text and how much the objects.
+void BM_ParseSceneText1000Objects(benchmark::State& state) {
+    const std::string& text = sceneText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::parseDataText(text, "generated.scene"));
+    }
+}
+BENCHMARK(BM_ParseSceneText1000Objects)->Unit(benchmark::kMillisecond);
+
 void BM_LoadScene1000Objects_FromFile(benchmark::State& state) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "brumel_bench_core_scene.json";

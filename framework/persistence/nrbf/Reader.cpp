@@ -139,7 +139,7 @@ private:
         }
         const std::size_t name_at = in_.offset();
         const std::string class_name = text("class name");
-        if (false) {
+        if (class_name != schema_.class_name) {
             ByteReader::fail("the stream holds class " + quoted(class_name) + ", expected " +
                                  quoted(schema_.class_name),
                              name_at);
@@ -164,14 +164,8 @@ private:
         const std::size_t count_at = in_.offset();
         const std::int32_t count = in_.i32("member count");
         // Each member takes at least a name length and a binary type byte.
-        if (count < 0 || static_cast<std::size_t>(count) > limits_.max_members ||
-            static_cast<std::size_t>(count) > in_.remaining() / 2) {
-            ByteReader::fail("member count " + std::to_string(count) +
-                                 " is negative, above the limit of " +
-                                 std::to_string(limits_.max_members) + " or more than the " +
-                                 std::to_string(in_.remaining()) + " bytes left can hold",
-                             count_at);
-        }
+        check_count("member count " + std::to_string(count), count, limits_.max_members,
+                    in_.remaining() / 2, count_at);
         members_.resize(static_cast<std::size_t>(count));
         std::unordered_set<std::string> seen;
         for (StreamMember& member : members_) {
@@ -206,6 +200,22 @@ private:
                 }
             }
             bind(member);
+        }
+    }
+
+    // A declared count must be non-negative, within its limit and within what the bytes left
+    // can hold, before anything is allocated for it.
+    static void check_count(const std::string& what, std::int32_t count, std::size_t limit,
+                            std::size_t fits_in_rest, std::size_t at) {
+        if (count < 0) {
+            ByteReader::fail(what + " is negative", at);
+        }
+        const auto size = static_cast<std::size_t>(count);
+        if (size > limit) {
+            ByteReader::fail(what + " is above the limit of " + std::to_string(limit), at);
+        }
+        if (size > fits_in_rest) {
+            ByteReader::fail(what + " is more than the bytes left can hold", at);
         }
     }
 
@@ -308,16 +318,10 @@ private:
         const bool supported = dispatch_primitive(element, [&](auto tag) {
             using T = typename decltype(tag)::type;
             const std::size_t per_element = std::is_same_v<T, bool> ? 1 : sizeof(T);
-            if (length < 0 || static_cast<std::size_t>(length) > limits_.max_array_elements ||
-                static_cast<std::size_t>(length) > in_.remaining() / per_element) {
-                ByteReader::fail("array " + std::to_string(id) + " declares " +
-                                     std::to_string(length) + " " + describe(element) +
-                                     " elements: negative, above the limit of " +
-                                     std::to_string(limits_.max_array_elements) +
-                                     " or more than the " + std::to_string(in_.remaining()) +
-                                     " bytes left can hold",
-                                 length_at);
-            }
+            check_count("array " + std::to_string(id) + " declares " + std::to_string(length) +
+                            " " + describe(element) + " elements; that count",
+                        length, limits_.max_array_elements, in_.remaining() / per_element,
+                        length_at);
             std::vector<T> elements;
             elements.reserve(static_cast<std::size_t>(length));
             const std::string what = "element of array " + std::to_string(id);

@@ -233,9 +233,10 @@ const BrokenStream kBrokenStreams[] = {
              .i32(1)
              .text("Test.Probe")
              .fault()
-             .i32(1000000);
+             .i32(1000)
+             .raw(std::vector<std::uint8_t>(100, 0));
      },
-     "member count 1000000"},
+     "member count 1000 is more than the bytes left can hold"},
     {"a negative member count",
      [] {
          return TestStream()
@@ -248,7 +249,7 @@ const BrokenStream kBrokenStreams[] = {
              .i32(-1)
              .raw(std::vector<std::uint8_t>(16, 0));
      },
-     "member count -1"},
+     "member count -1 is negative"},
     {"a member count above the limit",
      [] {
          return TestStream()
@@ -261,7 +262,7 @@ const BrokenStream kBrokenStreams[] = {
              .i32(3)
              .raw(std::vector<std::uint8_t>(16, 0));
      },
-     "above the limit of 2",
+     "member count 3 is above the limit of 2",
      {.max_members = 2}},
     {"a member declared twice",
      [] {
@@ -369,13 +370,19 @@ const BrokenStream kBrokenStreams[] = {
          return probe_class().i32(1).null().record(RecordType::ArraySinglePrimitive).i32(3).fault().i32(0x7FFFFFFF).u8(
              static_cast<std::uint8_t>(P::Int64));
      },
-     "declares 2147483647 Int64 elements"},
+     "declares 2147483647 Int64 elements; that count is above the limit of 1048576"},
+    {"an array length past the end",
+     [] {
+         return probe_class().i32(1).null().record(RecordType::ArraySinglePrimitive).i32(3).fault().i32(1 << 20).u8(
+             static_cast<std::uint8_t>(P::Int64)).raw(std::vector<std::uint8_t>(64, 0));
+     },
+     "declares 1048576 Int64 elements; that count is more than the bytes left can hold"},
     {"a negative array length",
      [] {
          return probe_class().i32(1).null().record(RecordType::ArraySinglePrimitive).i32(3).fault().i32(-4).u8(
              static_cast<std::uint8_t>(P::Boolean));
      },
-     "declares -4 Boolean elements"},
+     "declares -4 Boolean elements; that count is negative"},
     {"an array above the limit",
      [] {
          return probe_class().i32(1).null().record(RecordType::ArraySinglePrimitive).i32(3).fault().i32(3).u8(

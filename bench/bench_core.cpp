@@ -32,16 +32,16 @@ constexpr int kBehaviourCount = 10'000;
 
 // ---- per-frame hook cost ----
 
-// Every empty hook bumps this, so the calls cannot be optimised away and can be checked.
-std::uint64_t g_hookCalls = 0;
-
+// Each empty hook bumps a counter in its own object: the call cannot be optimised away, the
+// calls can be checked, and no two calls wait on the same memory.
 class EmptyFrame : public engine::Behaviour {
     ENGINE_TYPE("Bench::EmptyFrame", engine::Behaviour)
 public:
     void onFrame() override;
+    std::uint64_t calls = 0;
 };
 [[gnu::noinline]] void EmptyFrame::onFrame() {
-    ++g_hookCalls;
+    ++calls;
 }
 
 // Has a creation hook only, so the frame passes should never visit it.
@@ -54,54 +54,89 @@ public:
     benchmark::ClobberMemory();
 }
 
-// The baseline: what a hand-written loop over polymorphic objects costs.
-class PlainHook {
-public:
-    virtual ~PlainHook() = default;
-    virtual void onFrame();
-};
-[[gnu::noinline]] void PlainHook::onFrame() {
-    ++g_hookCalls;
-}
-
 template <typename B>
-void addObjectsWith(int count) {
+std::vector<B*> addObjectsWith(int count) {
+    std::vector<B*> behaviours;
     for (int i = 0; i < count; ++i) {
-        engine::createObject("Object " + std::to_string(i)).addComponent<B>();
+        behaviours.push_back(
+            &engine::createObject("Object " + std::to_string(i)).addComponent<B>());
     }
+    return behaviours;
 }
 
-void checkHookCalls(benchmark::State& state, std::uint64_t callsBefore) {
-    const auto expected = static_cast<std::uint64_t>(state.iterations()) * kBehaviourCount;
-    if (g_hookCalls - callsBefore != expected)
-        state.SkipWithError("not every hook was called");
+template <typename Hooks>
+void checkEveryHookRan(benchmark::State& state, const Hooks& hooks, std::uint64_t framesBefore) {
+    const auto frames = static_cast<std::uint64_t>(state.iterations()) + framesBefore;
+    for (const auto& hook : hooks) {
+        if (hook->calls != frames) {
+            state.SkipWithError("not every hook was called once per frame");
+            return;
+        }
+    }
 }
 
 void BM_FrameWith10kEmptyBehaviours(benchmark::State& state) {
     engine::FrameLoop loop;
-    addObjectsWith<EmptyFrame>(kBehaviourCount);
+    const std::vector<EmptyFrame*> behaviours = addObjectsWith<EmptyFrame>(kBehaviourCount);
     loop.runFrame(kFrameDelta);  // first-frame hooks are a one-off, not part of a steady frame
-    const std::uint64_t callsBefore = g_hookCalls;
     for (auto _ : state) {
         loop.runFrame(kFrameDelta);
     }
-    checkHookCalls(state, callsBefore);
+    checkEveryHookRan(state, behaviours, 1);
 }
 BENCHMARK(BM_FrameWith10kEmptyBehaviours)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The baseline: what a hand-written loop over polymorphic objects costs. Outside the anonymous
+// namespace so the compiler cannot assume it knows every override and turn the calls direct.
+class PlainHook {
+public:
+    virtual ~PlainHook() = default;
+    virtual void onFrame();
+    std::uint64_t calls = 0;
+};
+[[gnu::noinline]] void PlainHook::onFrame() {
+    ++calls;
+}
+
+namespace {
 
 void BM_PlainLoopOf10kVirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainHook>> objects;
     for (int i = 0; i < kBehaviourCount; ++i)
         objects.push_back(std::make_unique<PlainHook>());
-    const std::uint64_t callsBefore = g_hookCalls;
     for (auto _ : state) {
         for (const auto& object : objects)
             object->onFrame();
         benchmark::ClobberMemory();
     }
-    checkHookCalls(state, callsBefore);
+    checkEveryHookRan(state, objects, 0);
 }
 BENCHMARK(BM_PlainLoopOf10kVirtualCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainScattered(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainHook>> objects;
+    std::vector<std::unique_ptr<char[]>> fillers;
+    for (int i = 0; i < kBehaviourCount; ++i) {
+        objects.push_back(std::make_unique<PlainHook>());
+        fillers.push_back(std::make_unique<char[]>(state.range(0)));
+    }
+    for (auto _ : state) {
+        for (const auto& object : objects) object->onFrame();
+        benchmark::ClobberMemory();
+    }
+}
+void BM_P2(benchmark::State& state) { std::vector<std::unique_ptr<PlainHook2>> o; for (int i = 0; i < kBehaviourCount; ++i) o.push_back(std::make_unique<PlainHook2>()); for (auto _ : state) { for (auto& x : o) x->onFrame(); benchmark::ClobberMemory(); } }
+BENCHMARK(BM_P2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainScattered)->Arg(64)->Arg(256)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+void BM_Sizes(benchmark::State& state) {
+    engine::FrameLoop loop;
+    auto b = addObjectsWith<EmptyFrame>(kBehaviourCount);
+    std::printf("sizeof SceneObject %zu EmptyFrame %zu, stride %td mod64 %zu %zu\n", sizeof(engine::SceneObject), sizeof(EmptyFrame), (char*)b[5000]-(char*)b[4999], (size_t)b[0]%64, (size_t)b[5000]%64);
+    for (auto _ : state) {}
+}
+BENCHMARK(BM_Sizes)->Iterations(1);
 
 void BM_FrameWith10kHooklessBehaviours(benchmark::State& state) {
     engine::FrameLoop loop;

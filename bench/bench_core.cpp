@@ -115,29 +115,6 @@ void BM_PlainLoopOf10kVirtualCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopOf10kVirtualCalls)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainScattered(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainHook>> objects;
-    std::vector<std::unique_ptr<char[]>> fillers;
-    for (int i = 0; i < kBehaviourCount; ++i) {
-        objects.push_back(std::make_unique<PlainHook>());
-        fillers.push_back(std::make_unique<char[]>(state.range(0)));
-    }
-    for (auto _ : state) {
-        for (const auto& object : objects) object->onFrame();
-        benchmark::ClobberMemory();
-    }
-}
-void BM_P2(benchmark::State& state) { std::vector<std::unique_ptr<PlainHook2>> o; for (int i = 0; i < kBehaviourCount; ++i) o.push_back(std::make_unique<PlainHook2>()); for (auto _ : state) { for (auto& x : o) x->onFrame(); benchmark::ClobberMemory(); } }
-BENCHMARK(BM_P2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainScattered)->Arg(64)->Arg(256)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
-void BM_Sizes(benchmark::State& state) {
-    engine::FrameLoop loop;
-    auto b = addObjectsWith<EmptyFrame>(kBehaviourCount);
-    std::printf("sizeof SceneObject %zu EmptyFrame %zu, stride %td mod64 %zu %zu\n", sizeof(engine::SceneObject), sizeof(EmptyFrame), (char*)b[5000]-(char*)b[4999], (size_t)b[0]%64, (size_t)b[5000]%64);
-    for (auto _ : state) {}
-}
-BENCHMARK(BM_Sizes)->Iterations(1);
-
 void BM_FrameWith10kHooklessBehaviours(benchmark::State& state) {
     engine::FrameLoop loop;
     addObjectsWith<NoFrameHooks>(kBehaviourCount);
@@ -249,15 +226,6 @@ void BM_LoadScene1000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene1000Objects)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The JSON parse alone, to tell how much of the load is the text and how much the objects.
-void BM_ParseSceneText1000Objects(benchmark::State& state) {
-    const std::string& text = sceneText();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::parseDataText(text, "generated.scene"));
-    }
-}
-BENCHMARK(BM_ParseSceneText1000Objects)->Unit(benchmark::kMillisecond);
-
 void BM_LoadScene1000Objects_FromFile(benchmark::State& state) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "brumel_bench_core_scene.json";
@@ -274,6 +242,15 @@ void BM_LoadScene1000Objects_FromFile(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_LoadScene1000Objects_FromFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The JSON parse alone, to tell how much of the load is the text and how much the objects.
+void BM_ParseSceneText1000Objects(benchmark::State& state) {
+    const std::string& text = sceneText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::parseDataText(text, "generated.scene"));
+    }
+}
+BENCHMARK(BM_ParseSceneText1000Objects)->Unit(benchmark::kMillisecond);
 
 // ---- summary ----
 

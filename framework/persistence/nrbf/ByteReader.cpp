@@ -57,7 +57,7 @@ std::string ByteReader::length_prefixed_string(std::string_view what, std::size_
                  " bytes, more than the limit of " + std::to_string(max_bytes),
              start);
     }
-    if (false) {
+    if (length > remaining()) {
         fail(std::string(what) + " declares " + std::to_string(length) + " bytes but only " +
                  std::to_string(remaining()) + " are left",
              start);

@@ -19,9 +19,11 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string input;
     cli.add_flag("--headless", headless, "Run without a window, on a fixed clock");
-    cli.add_option("--frames", options.frames, "Frames to run headless (default: until the script ends, or 600)")
+    cli.add_option("--frames", options.frames,
+                   "Frames to run headless (default: until the script ends, or 600)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--input", input, "Scripted input file (JSON) for a headless run")->check(CLI::ExistingFile);
+    cli.add_option("--input", input, "Scripted input file (JSON) for a headless run")
+        ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir, "Folder for saves, preferences and the log");
     cli.add_option("--scene", options.scene, "Scene to boot")->capture_default_str();
     cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
@@ -29,13 +31,15 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     CLI11_PARSE(cli, argc, argv);
 
-    if (!dataDir.empty()) engine::paths::setPersistentDataPath(dataDir);
+    if (!dataDir.empty())
+        engine::paths::setPersistentDataPath(dataDir);
     options.inputFile = input;
     engine::FileLogSink logFile(engine::paths::persistentDataPath() / "log.txt");
     engine::addLogSink(&logFile);
 
     BrumelGame::registerGameTypes();
-    if (!headless) engine::log("No window back end in this build: running headless");
+    if (!headless)
+        engine::log("No window back end in this build: running headless");
     int code;
     {
         engine::FrameLoop loop;

@@ -88,6 +88,8 @@ BENCHMARK(BM_FrameWith10kEmptyBehaviours)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+namespace bench {
+
 // The baseline: what a hand-written loop over polymorphic objects costs. Outside the anonymous
 // namespace so the compiler cannot assume it knows every override and turn the calls direct.
 class PlainHook {
@@ -100,15 +102,19 @@ public:
     ++calls;
 }
 
+}  // namespace bench
+
 namespace {
 
 void BM_PlainLoopOf10kVirtualCalls(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainHook>> objects;
-    for (int i = 0; i < kBehaviourCount; ++i)
-        objects.push_back(std::make_unique<PlainHook>());
+    std::vector<std::unique_ptr<bench::PlainHook>> objects;
+    for (int i = 0; i < kBehaviourCount; ++i) {
+        objects.push_back(std::make_unique<bench::PlainHook>());
+    }
     for (auto _ : state) {
-        for (const auto& object : objects)
+        for (const auto& object : objects) {
             object->onFrame();
+        }
         benchmark::ClobberMemory();
     }
     checkEveryHookRan(state, objects, 0);
@@ -133,8 +139,9 @@ class SteadyWorker : public engine::Behaviour {
 public:
     void onPhysicsStep() override {
         velocity_.y -= 9.81f * engine::Time::fixedDeltaTime();
-        if (velocity_.y < -5.0f)
+        if (velocity_.y < -5.0f) {
             velocity_.y = 5.0f;
+        }
     }
     void onFrame() override {
         transform().setLocalPosition(transform().localPosition() +
@@ -164,27 +171,32 @@ private:
 
 void BM_AllocationsPerSteadyFrame(benchmark::State& state) {
     constexpr int kObjectCount = 300;
+    constexpr int kRoutineEvery = 10;  // these objects run both routines
     constexpr int kWarmUpFrames = 120;
     engine::FrameLoop loop;
     for (int i = 0; i < kObjectCount; ++i) {
         auto& worker =
             engine::createObject("Worker " + std::to_string(i)).addComponent<SteadyWorker>();
-        if (i % 10 == 0) {
+        if (i % kRoutineEvery == 0) {
             worker.startRoutine(worker.countFrames());
             worker.startRoutine(worker.pulse());
         }
     }
     // Lets every list, routine and time-keeping buffer reach its steady size.
-    for (int frame = 0; frame < kWarmUpFrames; ++frame)
-        loop.runFrame(kFrameDelta);
-
-    const std::uint64_t allocationsBefore = bench::allocationCount();
-    for (auto _ : state) {
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
         loop.runFrame(kFrameDelta);
     }
-    const std::uint64_t allocations = bench::allocationCount() - allocationsBefore;
 
-    if (loop.world().routines().runningCount() != 2 * kObjectCount / 10) {
+    std::uint64_t allocations = 0;
+    {
+        const bench::AllocationCounter counter;
+        for (auto _ : state) {
+            loop.runFrame(kFrameDelta);
+        }
+        allocations = counter.count();
+    }
+
+    if (loop.world().routines().runningCount() != 2 * kObjectCount / kRoutineEvery) {
         state.SkipWithError("the routines stopped running");
     }
     state.counters["allocs_per_frame"] =
@@ -206,30 +218,46 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 void checkLoaded(benchmark::State& state, const engine::Scene& scene) {
-    if (scene.objectCount() != kSceneObjectCount)
+    if (scene.objectCount() != kSceneObjectCount) {
         state.SkipWithError("the scene lost objects");
+    }
+}
+
+engine::Scene& loadGeneratedScene(engine::World& world) {
+    return world.addLoadedScene(
+        engine::SceneLoader::loadText(sceneText(), "generated.scene", "Generated"));
 }
 
 // Timed from the text to every creation hook having run; unloading is not part of it.
 void BM_LoadScene1000Objects(benchmark::State& state) {
-    const std::string& text = sceneText();
     engine::FrameLoop loop;
+    std::uint64_t allocationsPerLoad = 0;
+    {
+        // Counted in a load of its own so the counting costs the timed loads nothing.
+        const bench::AllocationCounter counter;
+        engine::Scene& scene = loadGeneratedScene(loop.world());
+        allocationsPerLoad = counter.count();
+        loop.world().unloadSceneNow(scene);
+    }
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        engine::Scene& scene = loop.world().addLoadedScene(
-            engine::SceneLoader::loadText(text, "generated.scene", "Generated"));
+        engine::Scene& scene = loadGeneratedScene(loop.world());
         state.SetIterationTime(secondsSince(start));
         checkLoaded(state, scene);
         loop.world().unloadSceneNow(scene);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sceneText().size()));
+    state.counters["allocs_per_load"] = static_cast<double>(allocationsPerLoad);
 }
 BENCHMARK(BM_LoadScene1000Objects)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadScene1000Objects_FromFile(benchmark::State& state) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "brumel_bench_core_scene.json";
-    std::ofstream(file, std::ios::binary) << sceneText();
+    if (!(std::ofstream(file, std::ios::binary) << sceneText())) {
+        state.SkipWithError("cannot write the scene file");
+        return;
+    }
     engine::FrameLoop loop;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -254,20 +282,32 @@ BENCHMARK(BM_ParseSceneText1000Objects)->Unit(benchmark::kMillisecond);
 
 // ---- summary ----
 
-// Prints as usual and keeps each benchmark's figures (averaged over repetitions) for the summary.
+// Prints as usual and keeps each benchmark's figures for the summary: the mean over
+// repetitions when there are several, else the single run.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter() : ConsoleReporter(OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred) {
                 continue;
+            }
             Figures& figures = figures_[run.run_name.function_name];
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name != "mean") {
+                    continue;
+                }
+                figures = Figures{.isMean = true};
+            } else if (figures.isMean) {
+                continue;
+            }
+            // Per iteration for single runs and for the mean alike.
             figures.secondsPerIteration +=
                 run.real_accumulated_time / static_cast<double>(run.iterations);
-            for (const auto& [name, counter] : run.counters)
+            for (const auto& [name, counter] : run.counters) {
                 figures.counters[name] += counter.value;
+            }
             ++figures.runs;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -278,29 +318,29 @@ public:
         const double frame = secondsPerIteration("BM_FrameWith10kEmptyBehaviours");
         const double plain = secondsPerIteration("BM_PlainLoopOf10kVirtualCalls");
         if (frame > 0 && plain > 0) {
-            std::printf(
-                "frame/plain ratio: %.2f (target at most 1.5)  [frame %.1f us, plain %.1f us]\n",
-                frame / plain, frame * 1e6, plain * 1e6);
+            std::printf("frame/plain ratio: %.2f (target at most 1.5)  [%.1f us / %.1f us]\n",
+                        frame / plain, frame * 1e6, plain * 1e6);
         }
-        const double hookless = secondsPerIteration("BM_FrameWith10kHooklessBehaviours");
-        if (hookless > 0) {
+        if (const double hookless = secondsPerIteration("BM_FrameWith10kHooklessBehaviours")) {
             std::printf("frame with 10k hookless behaviours: %.2f us\n", hookless * 1e6);
         }
         if (const auto allocs = counter("BM_AllocationsPerSteadyFrame", "allocs_per_frame")) {
-            std::printf("heap allocations per steady frame: %.2f (target 0)\n", *allocs);
+            std::printf("heap allocations per steady frame: %.1f (target 0)\n", *allocs);
         }
-        const double load = secondsPerIteration("BM_LoadScene1000Objects");
-        const double loadFromFile = secondsPerIteration("BM_LoadScene1000Objects_FromFile");
-        if (load > 0) {
+        if (const double load = secondsPerIteration("BM_LoadScene1000Objects")) {
             std::printf("scene load, 1000 objects: %.2f ms (target at most 6 ms)\n", load * 1e3);
         }
-        if (loadFromFile > 0) {
-            std::printf("scene load, 1000 objects, from file: %.2f ms\n", loadFromFile * 1e3);
+        if (const double load = secondsPerIteration("BM_LoadScene1000Objects_FromFile")) {
+            std::printf("  the same from a file: %.2f ms\n", load * 1e3);
+        }
+        if (const double parse = secondsPerIteration("BM_ParseSceneText1000Objects")) {
+            std::printf("  of which the JSON parse: %.2f ms\n", parse * 1e3);
         }
     }
 
 private:
     struct Figures {
+        bool isMean = false;
         double secondsPerIteration = 0.0;
         std::map<std::string, double> counters;
         int runs = 0;
@@ -309,16 +349,21 @@ private:
     // 0 when the benchmark did not run (filtered out or failed).
     double secondsPerIteration(const std::string& name) const {
         const auto it = figures_.find(name);
-        return it == figures_.end() ? 0.0 : it->second.secondsPerIteration / it->second.runs;
+        if (it == figures_.end() || it->second.runs == 0) {
+            return 0.0;
+        }
+        return it->second.secondsPerIteration / it->second.runs;
     }
 
     std::optional<double> counter(const std::string& name, const std::string& counterName) const {
         const auto it = figures_.find(name);
-        if (it == figures_.end())
+        if (it == figures_.end() || it->second.runs == 0) {
             return std::nullopt;
+        }
         const auto c = it->second.counters.find(counterName);
-        if (c == it->second.counters.end())
+        if (c == it->second.counters.end()) {
             return std::nullopt;
+        }
         return c->second / it->second.runs;
     }
 
@@ -332,8 +377,9 @@ int main(int argc, char** argv) {
     bench::registerGeneratedSceneTypes();
 
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -4,6 +4,8 @@
 
 namespace BrumelGame {
 
-void registerGameTypes() { BrumelGameEngine::registerFrameworkTypes(); }
+void registerGameTypes() {
+    BrumelGameEngine::registerFrameworkTypes();
+}
 
 }  // namespace BrumelGame

@@ -9,7 +9,8 @@ namespace engine {
 template <typename Fn>
 void FrameLoop::forEachSystem(Fn&& fn) {
     const auto& systems = world_->systems();
-    for (std::size_t i = 0; i < systems.size(); ++i) fn(*systems[i]);
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        fn(*systems[i]);
 }
 
 FrameLoop::FrameLoop() : world_(std::make_unique<World>()) {
@@ -24,16 +25,20 @@ FrameLoop::~FrameLoop() {
     world_.reset();
 }
 
-void FrameLoop::setInputSource(input::InputSource* source) { input::Input::instance().setSource(source); }
+void FrameLoop::setInputSource(input::InputSource* source) {
+    input::Input::instance().setSource(source);
+}
 
 void FrameLoop::setPaused(bool paused) {
-    if (paused == paused_) return;
+    if (paused == paused_)
+        return;
     paused_ = paused;
     world_->broadcastAppPaused(paused);
 }
 
 void FrameLoop::setFocused(bool focused) {
-    if (focused == focused_) return;
+    if (focused == focused_)
+        return;
     focused_ = focused;
     world_->broadcastFocusChanged(focused);
 }

@@ -14,8 +14,10 @@ int runHeadless(FrameLoop& loop, const HeadlessOptions& options) {
     input::ScriptedInput script;
     long frames = options.frames;
     try {
-        if (!options.inputFile.empty()) script.loadFile(options.inputFile);
-        if (frames <= 0) frames = script.lastFrame() >= 0 ? script.lastFrame() + 60 : 600;
+        if (!options.inputFile.empty())
+            script.loadFile(options.inputFile);
+        if (frames <= 0)
+            frames = script.lastFrame() >= 0 ? script.lastFrame() + 60 : 600;
         loop.setInputSource(&script);
         if (!loop.scenes().loadSceneNow(options.scene)) {
             logError("No scene named " + options.scene);

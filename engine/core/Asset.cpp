@@ -11,15 +11,20 @@ void AssetLibrary::registerLoader(std::string kind, Loader loader) {
     loaders_[std::move(kind)] = std::move(loader);
 }
 
-bool AssetLibrary::hasLoader(std::string_view kind) const { return loaders_.find(kind) != loaders_.end(); }
+bool AssetLibrary::hasLoader(std::string_view kind) const {
+    return loaders_.find(kind) != loaders_.end();
+}
 
 std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, std::string_view name) {
     std::string key = std::string(kind) + ":" + std::string(name);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(key); it != cache_.end())
+        return it->second;
     auto loader = loaders_.find(kind);
-    if (loader == loaders_.end()) throw AssetError("no loader for assets of kind '" + std::string(kind) + "'");
+    if (loader == loaders_.end())
+        throw AssetError("no loader for assets of kind '" + std::string(kind) + "'");
     // A template that contains itself would otherwise load forever.
-    if (loading_[key]) throw AssetError(key + " refers to itself while loading");
+    if (loading_[key])
+        throw AssetError(key + " refers to itself while loading");
     loading_[key] = true;
     std::shared_ptr<Asset> asset;
     try {
@@ -29,7 +34,8 @@ std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, std::string_vie
         throw;
     }
     loading_.erase(key);
-    if (!asset) throw AssetError(key + " was not found");
+    if (!asset)
+        throw AssetError(key + " was not found");
     asset->setAssetName(std::string(name));
     cache_[key] = asset;
     return asset;
@@ -40,6 +46,8 @@ void AssetLibrary::add(std::string_view kind, std::string_view name, std::shared
     cache_[std::string(kind) + ":" + std::string(name)] = std::move(asset);
 }
 
-void AssetLibrary::clearCache() { cache_.clear(); }
+void AssetLibrary::clearCache() {
+    cache_.clear();
+}
 
 }  // namespace engine

@@ -47,7 +47,9 @@ public:
     template <typename T>
     std::shared_ptr<T> load(std::string_view name) {
         auto asset = std::dynamic_pointer_cast<T>(load(T::kAssetKind, name));
-        if (!asset) throw AssetError(std::string(T::kAssetKind) + ":" + std::string(name) + " is not of the expected type");
+        if (!asset)
+            throw AssetError(std::string(T::kAssetKind) + ":" + std::string(name) +
+                             " is not of the expected type");
         return asset;
     }
 

@@ -32,7 +32,8 @@ public:
 
     // For the code doing the work.
     void setProgress(float value) {
-        if (state_) state_->progress = value;
+        if (state_)
+            state_->progress = value;
     }
     void complete() {
         if (state_) {

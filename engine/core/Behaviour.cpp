@@ -8,12 +8,16 @@ namespace engine {
 
 Behaviour::~Behaviour() = default;
 
-void Behaviour::describe(TypeInfo<Behaviour>& t) { t.field("enabled", &Behaviour::enabled_); }
+void Behaviour::describe(TypeInfo<Behaviour>& t) {
+    t.field("enabled", &Behaviour::enabled_);
+}
 
 void Behaviour::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (created_) World::current().refreshBehaviour(*this);
+    if (created_)
+        World::current().refreshBehaviour(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -24,8 +28,12 @@ RoutineHandle Behaviour::startRoutine(Routine routine) {
     return World::current().routines().start(*this, std::move(routine));
 }
 
-void Behaviour::stopRoutine(const RoutineHandle& handle) { World::current().routines().stop(handle); }
+void Behaviour::stopRoutine(const RoutineHandle& handle) {
+    World::current().routines().stop(handle);
+}
 
-void Behaviour::stopAllRoutines() { World::current().routines().stopAllOwnedBy(id()); }
+void Behaviour::stopAllRoutines() {
+    World::current().routines().stopAllOwnedBy(id());
+}
 
 }  // namespace engine

@@ -91,10 +91,10 @@ private:
 
     bool enabled_ = true;
     bool created_ = false;
-    bool started_ = false;      // onFirstFrame done (or not needed)
+    bool started_ = false;         // onFirstFrame done (or not needed)
     bool notifiedActive_ = false;  // last state reported through onEnabled/onDisabled
-    bool runnable_ = false;     // active, enabled and started: the frame passes check this only
-    bool dying_ = false;        // its destruction hooks have run
+    bool runnable_ = false;        // active, enabled and started: the frame passes check this only
+    bool dying_ = false;           // its destruction hooks have run
     std::uint64_t creationOrder_ = 0;
 };
 

@@ -76,13 +76,18 @@ public:
 };
 
 template <typename T>
-concept Record = requires { T::kTypeName; } && !std::is_base_of_v<Object, T>;
+concept Record = requires {
+    T::kTypeName;
+}
+&&!std::is_base_of_v<Object, T>;
 
 template <typename T>
 concept ComponentType = std::is_base_of_v<Object, T> && !std::is_same_v<T, SceneObject>;
 
 template <typename T>
-concept AssetType = std::is_base_of_v<Asset, T> && requires { T::kAssetKind; };
+concept AssetType = std::is_base_of_v<Asset, T> && requires {
+    T::kAssetKind;
+};
 
 template <typename T>
 struct IsVector : std::false_type {};
@@ -100,15 +105,18 @@ struct ValueTraits<bool> : detail::TypedCodec<bool> {
     ValueKind kind() const override { return ValueKind::Bool; }
     std::string typeName() const override { return "bool"; }
     void readValue(bool& v, const nlohmann::json& d, ReadContext& ctx) const override {
-        if (!d.is_boolean()) ctx.fail("expected true or false, got " + detail::describeJson(d));
+        if (!d.is_boolean())
+            ctx.fail("expected true or false, got " + detail::describeJson(d));
         v = d.get<bool>();
     }
-    void writeValue(const bool& v, nlohmann::json& out, const WriteContext&) const override { out = v; }
+    void writeValue(const bool& v, nlohmann::json& out, const WriteContext&) const override {
+        out = v;
+    }
 };
 
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct ValueTraits<T> : detail::TypedCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueTraits<T>
+    : detail::TypedCodec<T> {
     ValueKind kind() const override { return ValueKind::Int; }
     std::string typeName() const override { return "integer"; }
     void readValue(T& v, const nlohmann::json& d, ReadContext& ctx) const override {
@@ -130,18 +138,22 @@ struct ValueTraits<T> : detail::TypedCodec<T> {
             ctx.fail("expected an integer, got " + detail::describeJson(d));
         }
     }
-    void writeValue(const T& v, nlohmann::json& out, const WriteContext&) const override { out = v; }
+    void writeValue(const T& v, nlohmann::json& out, const WriteContext&) const override {
+        out = v;
+    }
 };
 
 template <typename T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct ValueTraits<T> : detail::TypedCodec<T> {
     ValueKind kind() const override { return ValueKind::Float; }
     std::string typeName() const override { return "number"; }
     void readValue(T& v, const nlohmann::json& d, ReadContext& ctx) const override {
         v = static_cast<T>(detail::readNumber(d, ctx));
     }
-    void writeValue(const T& v, nlohmann::json& out, const WriteContext&) const override { out = v; }
+    void writeValue(const T& v, nlohmann::json& out, const WriteContext&) const override {
+        out = v;
+    }
 };
 
 template <>
@@ -149,7 +161,8 @@ struct ValueTraits<std::string> : detail::TypedCodec<std::string> {
     ValueKind kind() const override { return ValueKind::String; }
     std::string typeName() const override { return "string"; }
     void readValue(std::string& v, const nlohmann::json& d, ReadContext& ctx) const override {
-        if (!d.is_string()) ctx.fail("expected a string, got " + detail::describeJson(d));
+        if (!d.is_string())
+            ctx.fail("expected a string, got " + detail::describeJson(d));
         v = d.get<std::string>();
     }
     void writeValue(const std::string& v, nlohmann::json& out, const WriteContext&) const override {
@@ -158,7 +171,7 @@ struct ValueTraits<std::string> : detail::TypedCodec<std::string> {
 };
 
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ValueTraits<E> : detail::TypedCodec<E> {
     ValueKind kind() const override { return ValueKind::Enum; }
     std::string typeName() const override { return "enumeration"; }
@@ -219,11 +232,13 @@ struct VectorCodec : detail::TypedCodec<glm::vec<N, float, glm::defaultp>> {
     void readValue(V& v, const nlohmann::json& d, ReadContext& ctx) const override {
         float values[N];
         detail::readFloats(d, values, N, ctx);
-        for (int i = 0; i < N; ++i) v[i] = values[i];
+        for (int i = 0; i < N; ++i)
+            v[i] = values[i];
     }
     void writeValue(const V& v, nlohmann::json& out, const WriteContext&) const override {
         out = nlohmann::json::array();
-        for (int i = 0; i < N; ++i) out.push_back(v[i]);
+        for (int i = 0; i < N; ++i)
+            out.push_back(v[i]);
     }
 };
 template <>
@@ -251,7 +266,8 @@ struct ValueTraits<std::vector<T, A>> : detail::TypedCodec<std::vector<T, A>> {
     std::string typeName() const override { return "list of " + codecOf<T>().typeName(); }
     const ValueCodec* element() const override { return &codecOf<T>(); }
     void readValue(List& v, const nlohmann::json& d, ReadContext& ctx) const override {
-        if (!d.is_array()) ctx.fail("expected a list, got " + detail::describeJson(d));
+        if (!d.is_array())
+            ctx.fail("expected a list, got " + detail::describeJson(d));
         v.clear();
         v.resize(d.size());
         for (std::size_t i = 0; i < d.size(); ++i) {
@@ -284,7 +300,8 @@ struct ValueTraits<std::vector<T, A>> : detail::TypedCodec<std::vector<T, A>> {
             dst = src;
         } else {
             dst.resize(src.size());
-            for (std::size_t i = 0; i < src.size(); ++i) codecOf<T>().copy(&dst[i], &src[i], ctx);
+            for (std::size_t i = 0; i < src.size(); ++i)
+                codecOf<T>().copy(&dst[i], &src[i], ctx);
         }
     }
 };
@@ -299,8 +316,10 @@ struct ValueTraits<Ref<T>> : detail::TypedCodec<Ref<T>> {
     std::string typeName() const override { return "reference to " + std::string(T::kTypeName); }
     void readValue(Ref<T>& v, const nlohmann::json& d, ReadContext& ctx) const override {
         v.reset();
-        if (d.is_null()) return;
-        if (!d.is_string()) ctx.fail("expected a reference path, got " + detail::describeJson(d));
+        if (d.is_null())
+            return;
+        if (!d.is_string())
+            ctx.fail("expected a reference path, got " + detail::describeJson(d));
         Ref<T>* target = &v;
         ctx.deferReference(d.get<std::string>(), std::string(T::kTypeName), [target](Object* o) {
             Object* resolved;
@@ -309,7 +328,8 @@ struct ValueTraits<Ref<T>> : detail::TypedCodec<Ref<T>> {
             } else {
                 resolved = detail::resolveComponentTarget(o, typeOf<T>());
             }
-            if (!resolved) return false;
+            if (!resolved)
+                return false;
             *target = Ref<T>(static_cast<T*>(resolved));
             return true;
         });
@@ -332,10 +352,13 @@ template <detail::AssetType T>
 struct ValueTraits<std::shared_ptr<T>> : detail::TypedCodec<std::shared_ptr<T>> {
     ValueKind kind() const override { return ValueKind::AssetRef; }
     std::string typeName() const override { return std::string(T::kAssetKind) + " asset"; }
-    void readValue(std::shared_ptr<T>& v, const nlohmann::json& d, ReadContext& ctx) const override {
+    void readValue(std::shared_ptr<T>& v, const nlohmann::json& d,
+                   ReadContext& ctx) const override {
         v.reset();
-        if (d.is_null()) return;
-        if (!d.is_string()) ctx.fail("expected an asset reference, got " + detail::describeJson(d));
+        if (d.is_null())
+            return;
+        if (!d.is_string())
+            ctx.fail("expected an asset reference, got " + detail::describeJson(d));
         const std::string text = d.get<std::string>();
         const std::string prefix = std::string(T::kAssetKind) + ":";
         if (text.rfind(prefix, 0) != 0) {

@@ -10,7 +10,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 const TypeDesc& Component::typeDesc() const {
     const TypeDesc* desc = TypeRegistry::instance().find(std::type_index(typeid(*this)));

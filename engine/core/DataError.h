@@ -9,7 +9,8 @@ namespace engine {
 // the file, the object path and the field so that whoever made the file can fix it.
 class DataError : public std::runtime_error {
 public:
-    DataError(std::string file, std::string objectPath, std::string field, const std::string& problem)
+    DataError(std::string file, std::string objectPath, std::string field,
+              const std::string& problem)
         : std::runtime_error(format(file, objectPath, field, problem)),
           file_(std::move(file)),
           objectPath_(std::move(objectPath)),
@@ -23,8 +24,10 @@ private:
     static std::string format(const std::string& file, const std::string& objectPath,
                               const std::string& field, const std::string& problem) {
         std::string text = file.empty() ? std::string("<data>") : file;
-        if (!objectPath.empty()) text += ": object " + objectPath;
-        if (!field.empty()) text += ", field '" + field + "'";
+        if (!objectPath.empty())
+            text += ": object " + objectPath;
+        if (!field.empty())
+            text += ", field '" + field + "'";
         return text + ": " + problem;
     }
 

@@ -11,19 +11,24 @@ void readFields(const TypeDesc& type, void* self, const nlohmann::json& data, Re
                 std::initializer_list<std::string_view> skipKeys) {
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
-        if (std::find(skipKeys.begin(), skipKeys.end(), key) != skipKeys.end()) continue;
+        if (std::find(skipKeys.begin(), skipKeys.end(), key) != skipKeys.end())
+            continue;
         ctx.pushField(key);
         const FieldDesc* field = type.findField(key);
-        if (!field) ctx.fail(type.name() + " has no field of that name");
-        if (field->usage == Usage::Runtime) ctx.fail("is runtime state of " + type.name() + ", not a setting");
+        if (!field)
+            ctx.fail(type.name() + " has no field of that name");
+        if (field->usage == Usage::Runtime)
+            ctx.fail("is runtime state of " + type.name() + ", not a setting");
         field->codec->read(field->address(self), it.value(), ctx);
         ctx.popField();
     }
 }
 
-void writeFields(const TypeDesc& type, const void* self, nlohmann::json& out, const WriteContext& ctx) {
+void writeFields(const TypeDesc& type, const void* self, nlohmann::json& out,
+                 const WriteContext& ctx) {
     type.forEachField([&](const FieldDesc& field) {
-        if (field.usage != Usage::Authored) return;
+        if (field.usage != Usage::Authored)
+            return;
         nlohmann::json value;
         field.codec->write(field.address(const_cast<void*>(self)), value, ctx);
         out[field.name] = std::move(value);
@@ -32,7 +37,8 @@ void writeFields(const TypeDesc& type, const void* self, nlohmann::json& out, co
 
 void copyFields(const TypeDesc& type, void* dst, const void* src, const CloneContext& ctx) {
     type.forEachField([&](const FieldDesc& field) {
-        if (field.usage != Usage::Authored) return;
+        if (field.usage != Usage::Authored)
+            return;
         field.codec->copy(field.address(dst), field.address(const_cast<void*>(src)), ctx);
     });
 }

@@ -19,7 +19,8 @@ void readFields(const TypeDesc& type, void* self, const nlohmann::json& data, Re
                 std::initializer_list<std::string_view> skipKeys = {});
 
 // Authored fields only: what a file would hold.
-void writeFields(const TypeDesc& type, const void* self, nlohmann::json& out, const WriteContext& ctx);
+void writeFields(const TypeDesc& type, const void* self, nlohmann::json& out,
+                 const WriteContext& ctx);
 
 // Copies authored fields, remapping references through `ctx` (template cloning).
 void copyFields(const TypeDesc& type, void* dst, const void* src, const CloneContext& ctx);

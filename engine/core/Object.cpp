@@ -31,7 +31,8 @@ struct HandleTable {
         Slot& slot = slots[id.index];
         slot.object = nullptr;
         // Skip generation 0 on wrap-around: it marks the empty id.
-        if (++slot.generation == 0) slot.generation = 1;
+        if (++slot.generation == 0)
+            slot.generation = 1;
         freeSlots.push_back(id.index);
     }
 };
@@ -45,11 +46,14 @@ HandleTable& table() {
 
 Object::Object() : id_(table().acquire(this)) {}
 
-Object::~Object() { table().release(id_); }
+Object::~Object() {
+    table().release(id_);
+}
 
 Object* Object::resolve(ObjectId id) {
     HandleTable& t = table();
-    if (id.generation == 0 || id.index >= t.slots.size()) return nullptr;
+    if (id.generation == 0 || id.index >= t.slots.size())
+        return nullptr;
     const auto& slot = t.slots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }

@@ -11,7 +11,8 @@ namespace engine {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = other.handle_;
         other.handle_ = {};
     }
@@ -19,7 +20,8 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -32,21 +34,26 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-bool RoutineHandle::isRunning() const { return control_ && !control_->finished; }
+bool RoutineHandle::isRunning() const {
+    return control_ && !control_->finished;
+}
 
 namespace detail {
 
 void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
     RoutineControl* control = h.promise().control;
     control->wait = wait;
-    if (wait.kind == WaitKind::GameSeconds) control->wait.until = Time::time() + wait.until;
+    if (wait.kind == WaitKind::GameSeconds)
+        control->wait.until = Time::time() + wait.until;
     if (wait.kind == WaitKind::RealSeconds) {
         control->wait.until = Time::realtimeSinceStartup() + wait.until;
     }
     control->wait.sinceFrame = Time::frameCount();
 }
 
-bool RoutineAwaiter::await_ready() const noexcept { return !child || child->finished; }
+bool RoutineAwaiter::await_ready() const noexcept {
+    return !child || child->finished;
+}
 
 void RoutineAwaiter::await_suspend(Routine::Handle h) {
     RoutineControl* control = h.promise().control;
@@ -57,7 +64,8 @@ void RoutineAwaiter::await_suspend(Routine::Handle h) {
 bool NestedRoutineAwaiter::await_suspend(Routine::Handle h) {
     RoutineControl* parent = h.promise().control;
     child = World::current().routines().startChild(*parent, std::move(routine));
-    if (!child || child->finished) return false;  // ran to the end at once: go on
+    if (!child || child->finished)
+        return false;  // ran to the end at once: go on
     parent->wait = Wait{WaitKind::Routine, 0.0, Time::frameCount()};
     parent->awaited = child;
     return true;
@@ -71,11 +79,17 @@ void OperationAwaiter::await_suspend(Routine::Handle h) const {
 
 }  // namespace detail
 
-detail::WaitAwaiter nextFrame() { return {Wait{WaitKind::NextFrame, 0.0, 0}}; }
+detail::WaitAwaiter nextFrame() {
+    return {Wait{WaitKind::NextFrame, 0.0, 0}};
+}
 detail::WaitAwaiter seconds(float gameSeconds) {
     return {Wait{WaitKind::GameSeconds, gameSeconds, 0}};
 }
-detail::WaitAwaiter realSeconds(float seconds) { return {Wait{WaitKind::RealSeconds, seconds, 0}}; }
-detail::WaitAwaiter endOfFrame() { return {Wait{WaitKind::EndOfFrame, 0.0, 0}}; }
+detail::WaitAwaiter realSeconds(float seconds) {
+    return {Wait{WaitKind::RealSeconds, seconds, 0}};
+}
+detail::WaitAwaiter endOfFrame() {
+    return {Wait{WaitKind::EndOfFrame, 0.0, 0}};
+}
 
 }  // namespace engine

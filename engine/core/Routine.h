@@ -73,12 +73,20 @@ private:
     std::shared_ptr<RoutineControl> control_;
 };
 
-enum class WaitKind : std::uint8_t { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Routine, Operation };
+enum class WaitKind : std::uint8_t {
+    None,
+    NextFrame,
+    GameSeconds,
+    RealSeconds,
+    EndOfFrame,
+    Routine,
+    Operation
+};
 
 struct Wait {
     WaitKind kind = WaitKind::None;
-    double until = 0.0;        // seconds waits
-    long sinceFrame = 0;       // next-frame waits resume in a later frame only
+    double until = 0.0;   // seconds waits
+    long sinceFrame = 0;  // next-frame waits resume in a later frame only
 };
 
 // Bookkeeping of one running routine, shared by the scheduler and handles.

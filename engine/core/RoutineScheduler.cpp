@@ -10,7 +10,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::clear() {
     for (auto& control : running_) {
@@ -30,7 +32,8 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine) {
     }
     auto control = std::make_shared<RoutineControl>();
     control->handle = routine.release();
-    if (!control->handle) return {};
+    if (!control->handle)
+        return {};
     control->handle.promise().control = control.get();
     control->owner = owner.id();
     running_.push_back(control);
@@ -38,9 +41,11 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine) {
     return RoutineHandle(control);
 }
 
-std::shared_ptr<RoutineControl> RoutineScheduler::startChild(RoutineControl& parent, Routine routine) {
+std::shared_ptr<RoutineControl> RoutineScheduler::startChild(RoutineControl& parent,
+                                                             Routine routine) {
     auto* owner = dynamic_cast<Behaviour*>(Object::resolve(parent.owner));
-    if (!owner) return nullptr;
+    if (!owner)
+        return nullptr;
     return start(*owner, std::move(routine)).control();
 }
 
@@ -61,8 +66,10 @@ void RoutineScheduler::stopAllOwnedBy(ObjectId owner) {
 }
 
 bool RoutineScheduler::isDue(const RoutineControl& c, bool endOfFramePass) const {
-    if (c.finished || c.running) return false;
-    if (endOfFramePass) return c.wait.kind == WaitKind::EndOfFrame;
+    if (c.finished || c.running)
+        return false;
+    if (endOfFramePass)
+        return c.wait.kind == WaitKind::EndOfFrame;
     const bool laterFrame = Time::frameCount() > c.wait.sinceFrame;
     switch (c.wait.kind) {
         case WaitKind::NextFrame:
@@ -92,7 +99,8 @@ void RoutineScheduler::resume(const std::shared_ptr<RoutineControl>& control) {
     control->handle.resume();
     --passDepth_;
     control->running = false;
-    if (control->handle.done()) finish(*control);
+    if (control->handle.done())
+        finish(*control);
 }
 
 void RoutineScheduler::finish(RoutineControl& control) {
@@ -111,7 +119,8 @@ void RoutineScheduler::resumeFramePass() {
     const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineControl> control = running_[i];
-        if (isDue(*control, false)) resume(control);
+        if (isDue(*control, false))
+            resume(control);
     }
     sweep();
 }
@@ -120,15 +129,18 @@ void RoutineScheduler::resumeEndOfFramePass() {
     const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineControl> control = running_[i];
-        if (isDue(*control, true)) resume(control);
+        if (isDue(*control, true))
+            resume(control);
     }
     sweep();
 }
 
 void RoutineScheduler::sweep() {
-    if (passDepth_ > 0) return;
+    if (passDepth_ > 0)
+        return;
     std::erase_if(running_, [](const std::shared_ptr<RoutineControl>& c) {
-        if (!c->finished || c->running) return false;
+        if (!c->finished || c->running)
+            return false;
         if (c->handle) {
             c->handle.destroy();
             c->handle = {};
@@ -138,8 +150,8 @@ void RoutineScheduler::sweep() {
 }
 
 std::size_t RoutineScheduler::runningCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        running_.begin(), running_.end(), [](const auto& c) { return !c->finished; }));
+    return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(),
+                                                  [](const auto& c) { return !c->finished; }));
 }
 
 }  // namespace engine

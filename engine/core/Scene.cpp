@@ -12,19 +12,23 @@ Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) 
     objects_.reserve(16);
 }
 
-Scene::~Scene() { clearWithoutHooks(); }
+Scene::~Scene() {
+    clearWithoutHooks();
+}
 
 SceneObject& Scene::createObject(std::string name, Transform* parent) {
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), *this));
     SceneObject& ref = *object;
     insert(std::move(object));
     addRoot(ref);
-    if (parent) ref.transform().setParent(parent, false);
+    if (parent)
+        ref.transform().setParent(parent, false);
     return ref;
 }
 
 void Scene::addRoot(SceneObject& object, int index) {
-    if (std::find(roots_.begin(), roots_.end(), &object) != roots_.end()) return;
+    if (std::find(roots_.begin(), roots_.end(), &object) != roots_.end())
+        return;
     if (index < 0 || index > static_cast<int>(roots_.size())) {
         roots_.push_back(&object);
     } else {
@@ -32,7 +36,9 @@ void Scene::addRoot(SceneObject& object, int index) {
     }
 }
 
-void Scene::removeRoot(SceneObject& object) { std::erase(roots_, &object); }
+void Scene::removeRoot(SceneObject& object) {
+    std::erase(roots_, &object);
+}
 
 void Scene::insert(std::unique_ptr<SceneObject> object) {
     object->scene_ = this;
@@ -54,15 +60,18 @@ std::unique_ptr<SceneObject> Scene::take(SceneObject& object) {
 
 void Scene::moveTreeHere(SceneObject& root) {
     Scene* from = root.scene_;
-    if (from == this) return;
-    if (from && !root.transform().parent()) from->removeRoot(root);
+    if (from == this)
+        return;
+    if (from && !root.transform().parent())
+        from->removeRoot(root);
     auto move = [&](auto& self, SceneObject& o) -> void {
         if (o.scene_) {
             insert(o.scene_->take(o));
         } else {
             o.scene_ = this;
         }
-        for (Transform* child : o.transform().children()) self(self, *child->sceneObject());
+        for (Transform* child : o.transform().children())
+            self(self, *child->sceneObject());
     };
     move(move, root);
 }
@@ -82,46 +91,57 @@ void Scene::adopt(SceneObject& root) {
 }
 
 void Scene::goLive() {
-    if (live_) return;
+    if (live_)
+        return;
     live_ = true;
     const std::vector<SceneObject*> roots = roots_;
-    for (SceneObject* root : roots) awakenTree(*root);
+    for (SceneObject* root : roots)
+        awakenTree(*root);
 }
 
 void Scene::awakenTree(SceneObject& root) {
-    if (!live_ || !root.activeInHierarchy()) return;
+    if (!live_ || !root.activeInHierarchy())
+        return;
     World& world = World::current();
     // Index loops: creation hooks may add components and children as we go.
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
         auto* behaviour = dynamic_cast<Behaviour*>(root.components_[i].get());
-        if (behaviour && !behaviour->hasBeenCreated()) world.createBehaviour(*behaviour);
+        if (behaviour && !behaviour->hasBeenCreated())
+            world.createBehaviour(*behaviour);
     }
     for (int i = 0; i < root.transform().childCount(); ++i) {
         awakenTree(*root.transform().child(i)->sceneObject());
     }
 }
 
-void Scene::markKeptOnLoad(SceneObject& object) { keptOnLoad_.push_back(object.id()); }
+void Scene::markKeptOnLoad(SceneObject& object) {
+    keptOnLoad_.push_back(object.id());
+}
 
 std::vector<SceneObject*> Scene::takeKeptOnLoad() {
     std::vector<SceneObject*> result;
     for (ObjectId id : keptOnLoad_) {
-        if (auto* o = dynamic_cast<SceneObject*>(Object::resolve(id))) result.push_back(o);
+        if (auto* o = dynamic_cast<SceneObject*>(Object::resolve(id)))
+            result.push_back(o);
     }
     keptOnLoad_.clear();
     return result;
 }
 
 void Scene::deleteTree(SceneObject& root) {
-    if (root.scene_ != this) return;
-    if (!root.transform().parent()) removeRoot(root);
+    if (root.scene_ != this)
+        return;
+    if (!root.transform().parent())
+        removeRoot(root);
     std::vector<SceneObject*> order;
     auto collect = [&](auto& self, SceneObject& o) -> void {
-        for (Transform* child : o.transform().children()) self(self, *child->sceneObject());
+        for (Transform* child : o.transform().children())
+            self(self, *child->sceneObject());
         order.push_back(&o);
     };
     collect(collect, root);
-    for (SceneObject* o : order) take(*o).reset();
+    for (SceneObject* o : order)
+        take(*o).reset();
 }
 
 void Scene::clearWithoutHooks() {
@@ -129,7 +149,8 @@ void Scene::clearWithoutHooks() {
     // Children first keeps every transform's parent alive while it detaches.
     while (!objects_.empty()) {
         SceneObject* leaf = objects_.back().get();
-        while (leaf->transform().childCount() > 0) leaf = leaf->transform().child(0)->sceneObject();
+        while (leaf->transform().childCount() > 0)
+            leaf = leaf->transform().child(0)->sceneObject();
         take(*leaf).reset();
     }
 }

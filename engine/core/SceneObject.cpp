@@ -14,17 +14,21 @@ SceneObject::SceneObject(std::string name, Scene& scene) : name_(std::move(name)
 
 SceneObject::~SceneObject() {
     // Components go before the transform so that their destructors still see the object.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 void SceneObject::describe(TypeInfo<SceneObject>& t) {
     t.method("SetActive", &SceneObject::setActive);
 }
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void SceneObject::setActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     refreshActiveInHierarchy();
 }
@@ -32,21 +36,24 @@ void SceneObject::setActive(bool active) {
 void SceneObject::refreshActiveInHierarchy() {
     const Transform* parent = transform_.parent();
     const bool nowActive = activeSelf_ && (!parent || parent->sceneObject()->activeInHierarchy_);
-    if (nowActive == activeInHierarchy_) return;
+    if (nowActive == activeInHierarchy_)
+        return;
     activeInHierarchy_ = nowActive;
     if (scene_ && scene_->isLoaded()) {
         World& world = World::current();
         // Index loops: hooks may add components or children while we walk.
         for (std::size_t i = 0; i < components_.size(); ++i) {
             auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get());
-            if (!behaviour) continue;
+            if (!behaviour)
+                continue;
             if (nowActive && !behaviour->created_) {
                 world.createBehaviour(*behaviour);
             } else {
                 world.refreshBehaviour(*behaviour);
             }
         }
-        if (!nowActive) world.onObjectDeactivated(*this);
+        if (!nowActive)
+            world.onObjectDeactivated(*this);
     }
     for (int i = 0; i < transform_.childCount(); ++i) {
         transform_.child(i)->sceneObject()->refreshActiveInHierarchy();
@@ -55,7 +62,8 @@ void SceneObject::refreshActiveInHierarchy() {
 
 Component& SceneObject::addComponent(const TypeDesc& type) {
     std::unique_ptr<Component> component = type.create();
-    if (!component) throw std::logic_error("type " + type.name() + " cannot be added to an object");
+    if (!component)
+        throw std::logic_error("type " + type.name() + " cannot be added to an object");
     Component& ref = *component;
     addComponentInternal(std::move(component));
     return ref;
@@ -73,7 +81,8 @@ void SceneObject::addComponentInternal(std::unique_ptr<Component> component) {
 
 Component* SceneObject::getComponent(const TypeDesc& type) const {
     for (const auto& c : components_) {
-        if (c->typeDesc().isA(type)) return c.get();
+        if (c->typeDesc().isA(type))
+            return c.get();
     }
     return nullptr;
 }
@@ -84,7 +93,8 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         const auto slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         const SceneObject* next = nullptr;
         for (Transform* child : current->transform_.children()) {
             if (child->sceneObject()->name() == name) {
@@ -109,7 +119,8 @@ std::string SceneObject::path() const {
 void onTransformParentChanged(SceneObject& object, Transform* oldParent) {
     Transform* newParent = object.transform().parent();
     Scene* scene = object.scene();
-    if (!oldParent && scene) scene->removeRoot(object);
+    if (!oldParent && scene)
+        scene->removeRoot(object);
     if (newParent) {
         Scene* parentScene = newParent->sceneObject()->scene();
         if (parentScene && parentScene != scene) {

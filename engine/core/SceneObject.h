@@ -111,7 +111,8 @@ T& SceneObject::addComponent() {
 template <typename T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            return t;
     }
     return nullptr;
 }
@@ -119,16 +120,20 @@ T* SceneObject::getComponent() const {
 template <typename T>
 void SceneObject::getComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            out.push_back(t);
     }
 }
 
 template <typename T, typename Fn>
 bool SceneObject::visitDepthFirst(const SceneObject& root, bool includeInactive, Fn&& fn) {
-    if (!includeInactive && !root.activeInHierarchy()) return false;
-    if (fn(root)) return true;
+    if (!includeInactive && !root.activeInHierarchy())
+        return false;
+    if (fn(root))
+        return true;
     for (Transform* child : root.transform().children()) {
-        if (visitDepthFirst<T>(*child->sceneObject(), includeInactive, fn)) return true;
+        if (visitDepthFirst<T>(*child->sceneObject(), includeInactive, fn))
+            return true;
     }
     return false;
 }
@@ -155,8 +160,10 @@ template <typename T>
 T* SceneObject::getComponentInParent(bool includeInactive) const {
     for (const Transform* t = &transform_; t; t = t->parent()) {
         const SceneObject* o = t->sceneObject();
-        if (!includeInactive && !o->activeInHierarchy()) continue;
-        if (T* found = o->getComponent<T>()) return found;
+        if (!includeInactive && !o->activeInHierarchy())
+            continue;
+        if (T* found = o->getComponent<T>())
+            return found;
     }
     return nullptr;
 }

@@ -21,7 +21,8 @@ public:
     // Fixed interval of physics steps, seconds (default 0.02).
     static float fixedDeltaTime() { return s_.fixedDeltaTime; }
     static void setFixedDeltaTime(float dt) {
-        if (dt > 0.0f) s_.fixedDeltaTime = dt;
+        if (dt > 0.0f)
+            s_.fixedDeltaTime = dt;
     }
     // Inside onPhysicsStep, deltaTime() reads the fixed interval.
     static bool inPhysicsStep() { return s_.inPhysicsStep; }
@@ -80,6 +81,8 @@ private:
 };
 
 inline Time::State Time::s_{};
-inline void Time::reset() { s_ = State{}; }
+inline void Time::reset() {
+    s_ = State{};
+}
 
 }  // namespace engine

@@ -8,24 +8,30 @@
 
 namespace engine {
 
-std::unique_ptr<Component> TypeDesc::create() const { return factory_ ? factory_() : nullptr; }
+std::unique_ptr<Component> TypeDesc::create() const {
+    return factory_ ? factory_() : nullptr;
+}
 
 bool TypeDesc::isA(const TypeDesc& other) const {
     for (const TypeDesc* t = this; t; t = t->base_) {
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     }
     return false;
 }
 
 void TypeDesc::forEachField(const std::function<void(const FieldDesc&)>& fn) const {
-    if (base_) base_->forEachField(fn);
-    for (const FieldDesc& f : fields_) fn(f);
+    if (base_)
+        base_->forEachField(fn);
+    for (const FieldDesc& f : fields_)
+        fn(f);
 }
 
 const FieldDesc* TypeDesc::findField(std::string_view name) const {
     for (const TypeDesc* t = this; t; t = t->base_) {
         for (const FieldDesc& f : t->fields_) {
-            if (f.name == name) return &f;
+            if (f.name == name)
+                return &f;
         }
     }
     return nullptr;
@@ -34,7 +40,8 @@ const FieldDesc* TypeDesc::findField(std::string_view name) const {
 const MethodDesc* TypeDesc::findMethod(std::string_view name) const {
     for (const TypeDesc* t = this; t; t = t->base_) {
         for (const MethodDesc& m : t->methods_) {
-            if (m.name == name) return &m;
+            if (m.name == name)
+                return &m;
         }
     }
     return nullptr;
@@ -70,7 +77,9 @@ void TypeRegistry::add(const TypeDesc& desc) {
     }
 }
 
-void TypeRegistry::remember(const TypeDesc& desc) { impl_->byType.emplace(desc.type(), &desc); }
+void TypeRegistry::remember(const TypeDesc& desc) {
+    impl_->byType.emplace(desc.type(), &desc);
+}
 
 const TypeDesc* TypeRegistry::find(std::string_view name) const {
     auto it = impl_->byName.find(name);
@@ -84,7 +93,8 @@ const TypeDesc* TypeRegistry::find(std::type_index type) const {
 
 std::vector<const TypeDesc*> TypeRegistry::all() const {
     std::vector<const TypeDesc*> result;
-    for (const auto& [name, desc] : impl_->byName) result.push_back(desc);
+    for (const auto& [name, desc] : impl_->byName)
+        result.push_back(desc);
     return result;
 }
 

@@ -5,8 +5,8 @@
 //
 //   void RaceController::describe(engine::TypeInfo<RaceController>& t) {
 //       t.field("nbChunks", &RaceController::nbChunks)
-//        .field("speed", &RaceController::speed, engine::FieldHints{.min = 0, .max = 10, .hasRange = true})
-//        .field("willEnded", &RaceController::willEnded, engine::Usage::Runtime)
+//        .field("speed", &RaceController::speed, engine::FieldHints{.min = 0, .max = 10, .hasRange
+//        = true}) .field("willEnded", &RaceController::willEnded, engine::Usage::Runtime)
 //        .method("SelectNextPlayer", &RaceController::SelectNextPlayer);
 //   }
 
@@ -67,7 +67,9 @@ public:
         MethodDesc m;
         m.name = std::move(name);
         m.argKind = argKindOf<Arg>();
-        m.invoke = [fn](void* self, const MethodArg& arg) { (selfAs(self)->*fn)(convertArg<Arg>(arg)); };
+        m.invoke = [fn](void* self, const MethodArg& arg) {
+            (selfAs(self)->*fn)(convertArg<Arg>(arg));
+        };
         desc_.addMethod(std::move(m));
         return *this;
     }
@@ -85,12 +87,17 @@ private:
 
     template <typename Arg>
     static constexpr MethodArgKind argKindOf() {
-        if constexpr (std::is_same_v<Arg, bool>) return MethodArgKind::Bool;
-        else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>) return MethodArgKind::Int;
-        else if constexpr (std::is_floating_point_v<Arg>) return MethodArgKind::Float;
-        else if constexpr (std::is_same_v<Arg, std::string> || std::is_same_v<Arg, std::string_view>)
+        if constexpr (std::is_same_v<Arg, bool>)
+            return MethodArgKind::Bool;
+        else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>)
+            return MethodArgKind::Int;
+        else if constexpr (std::is_floating_point_v<Arg>)
+            return MethodArgKind::Float;
+        else if constexpr (std::is_same_v<Arg, std::string> ||
+                           std::is_same_v<Arg, std::string_view>)
             return MethodArgKind::String;
-        else return MethodArgKind::Object;
+        else
+            return MethodArgKind::Object;
     }
 
     template <typename Arg>
@@ -102,10 +109,12 @@ private:
             const int* i = std::get_if<int>(&arg);
             return static_cast<Arg>(i ? *i : 0);
         } else if constexpr (std::is_floating_point_v<Arg>) {
-            if (const float* f = std::get_if<float>(&arg)) return static_cast<Arg>(*f);
+            if (const float* f = std::get_if<float>(&arg))
+                return static_cast<Arg>(*f);
             const int* i = std::get_if<int>(&arg);
             return static_cast<Arg>(i ? *i : 0);
-        } else if constexpr (std::is_same_v<Arg, std::string> || std::is_same_v<Arg, std::string_view>) {
+        } else if constexpr (std::is_same_v<Arg, std::string> ||
+                             std::is_same_v<Arg, std::string_view>) {
             const std::string* s = std::get_if<std::string>(&arg);
             return s ? Arg(*s) : Arg();
         } else if constexpr (std::is_pointer_v<Arg>) {
@@ -129,10 +138,14 @@ std::uint32_t hooksOf() {
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         using Plain = void (Behaviour::*)();
         std::uint32_t hooks = 0;
-        if (!std::is_same_v<decltype(&T::onFirstFrame), Plain>) hooks |= kHookFirstFrame;
-        if (!std::is_same_v<decltype(&T::onFrame), Plain>) hooks |= kHookFrame;
-        if (!std::is_same_v<decltype(&T::onPhysicsStep), Plain>) hooks |= kHookPhysicsStep;
-        if (!std::is_same_v<decltype(&T::onAfterFrame), Plain>) hooks |= kHookAfterFrame;
+        if (!std::is_same_v<decltype(&T::onFirstFrame), Plain>)
+            hooks |= kHookFirstFrame;
+        if (!std::is_same_v<decltype(&T::onFrame), Plain>)
+            hooks |= kHookFrame;
+        if (!std::is_same_v<decltype(&T::onPhysicsStep), Plain>)
+            hooks |= kHookPhysicsStep;
+        if (!std::is_same_v<decltype(&T::onAfterFrame), Plain>)
+            hooks |= kHookAfterFrame;
         return hooks;
     } else {
         return 0;
@@ -154,7 +167,7 @@ const TypeDesc& buildType() {
     }
     desc->setHooks(hooksOf<T>());
     TypeRegistry::instance().remember(*desc);
-    if constexpr (requires(TypeInfo<T>& info) { T::describe(info); }) {
+    if constexpr (requires(TypeInfo<T> & info) { T::describe(info); }) {
         TypeInfo<T> info(*desc);
         T::describe(info);
     }
@@ -178,7 +191,8 @@ void registerType() {
 
 template <detail::Record T>
 void ValueTraits<T>::readValue(T& v, const nlohmann::json& d, ReadContext& ctx) const {
-    if (!d.is_object()) ctx.fail("expected an object of " + typeName() + ", got " + detail::describeJson(d));
+    if (!d.is_object())
+        ctx.fail("expected an object of " + typeName() + ", got " + detail::describeJson(d));
     readFields(typeOf<T>(), &v, d, ctx);
 }
 

@@ -12,8 +12,10 @@ void WiredEvent::add(Object& target, std::string method, MethodArg argument) {
 }
 
 const TypeDesc* describedTypeOf(const Object& target) {
-    if (auto* component = dynamic_cast<const Component*>(&target)) return &component->typeDesc();
-    if (dynamic_cast<const SceneObject*>(&target)) return &typeOf<SceneObject>();
+    if (auto* component = dynamic_cast<const Component*>(&target))
+        return &component->typeDesc();
+    if (dynamic_cast<const SceneObject*>(&target))
+        return &typeOf<SceneObject>();
     return nullptr;
 }
 
@@ -22,12 +24,13 @@ void WiredEvent::invoke() const {
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         const WiredCall call = calls_[i];
         Object* target = call.target.get();
-        if (!target) continue;
+        if (!target)
+            continue;
         const TypeDesc* type = describedTypeOf(*target);
         const MethodDesc* method = type ? type->findMethod(call.method) : nullptr;
         if (!method) {
-            logError("Wired event: " + (type ? type->name() : std::string("object")) + " has no method " +
-                     call.method);
+            logError("Wired event: " + (type ? type->name() : std::string("object")) +
+                     " has no method " + call.method);
             continue;
         }
         method->invoke(target, call.argument);
@@ -48,19 +51,24 @@ bool argumentFits(MethodArgKind kind, const MethodArg& arg) {
             return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg) ||
                    std::holds_alternative<std::monostate>(arg);
         case MethodArgKind::String:
-            return std::holds_alternative<std::string>(arg) || std::holds_alternative<std::monostate>(arg);
+            return std::holds_alternative<std::string>(arg) ||
+                   std::holds_alternative<std::monostate>(arg);
         case MethodArgKind::Object:
-            return std::holds_alternative<ObjectId>(arg) || std::holds_alternative<std::monostate>(arg);
+            return std::holds_alternative<ObjectId>(arg) ||
+                   std::holds_alternative<std::monostate>(arg);
     }
     return false;
 }
 
 }  // namespace
 
-void ValueTraits<WiredEvent>::readValue(WiredEvent& v, const nlohmann::json& d, ReadContext& ctx) const {
+void ValueTraits<WiredEvent>::readValue(WiredEvent& v, const nlohmann::json& d,
+                                        ReadContext& ctx) const {
     v.clear();
-    if (d.is_null()) return;
-    if (!d.is_array()) ctx.fail("expected a list of calls, got " + detail::describeJson(d));
+    if (d.is_null())
+        return;
+    if (!d.is_array())
+        ctx.fail("expected a list of calls, got " + detail::describeJson(d));
     v.calls().resize(d.size());
     for (std::size_t i = 0; i < d.size(); ++i) {
         ctx.pushField("[" + std::to_string(i) + "]");
@@ -86,14 +94,17 @@ void ValueTraits<WiredEvent>::readValue(WiredEvent& v, const nlohmann::json& d, 
             }
         }
         for (const auto& [key, value] : item.items()) {
-            if (key != "target" && key != "method" && key != "arg") ctx.fail("unknown key \"" + key + "\" in a call");
+            if (key != "target" && key != "method" && key != "arg")
+                ctx.fail("unknown key \"" + key + "\" in a call");
         }
         WiredCall* slot = &call;
         ctx.deferReference(item["target"].get<std::string>(), "object with a method " + call.method,
                            [slot](Object* o) {
                                const TypeDesc* type = o ? describedTypeOf(*o) : nullptr;
-                               const MethodDesc* method = type ? type->findMethod(slot->method) : nullptr;
-                               if (!method || !argumentFits(method->argKind, slot->argument)) return false;
+                               const MethodDesc* method =
+                                   type ? type->findMethod(slot->method) : nullptr;
+                               if (!method || !argumentFits(method->argKind, slot->argument))
+                                   return false;
                                slot->target = Ref<Object>(o);
                                return true;
                            });
@@ -106,13 +117,14 @@ void ValueTraits<WiredEvent>::writeValue(const WiredEvent& v, nlohmann::json& ou
     out = nlohmann::json::array();
     for (const WiredCall& call : v.calls()) {
         nlohmann::json item;
-        item["target"] = call.target ? nlohmann::json(ctx.pathOf(call.target.get())) : nlohmann::json();
+        item["target"] =
+            call.target ? nlohmann::json(ctx.pathOf(call.target.get())) : nlohmann::json();
         item["method"] = call.method;
         std::visit(
             [&](const auto& a) {
                 using A = std::decay_t<decltype(a)>;
-                if constexpr (std::is_same_v<A, bool> || std::is_same_v<A, int> || std::is_same_v<A, float> ||
-                              std::is_same_v<A, std::string>) {
+                if constexpr (std::is_same_v<A, bool> || std::is_same_v<A, int> ||
+                              std::is_same_v<A, float> || std::is_same_v<A, std::string>) {
                     item["arg"] = a;
                 }
             },
@@ -121,10 +133,12 @@ void ValueTraits<WiredEvent>::writeValue(const WiredEvent& v, nlohmann::json& ou
     }
 }
 
-void ValueTraits<WiredEvent>::copyValue(WiredEvent& dst, const WiredEvent& src, const CloneContext& ctx) const {
+void ValueTraits<WiredEvent>::copyValue(WiredEvent& dst, const WiredEvent& src,
+                                        const CloneContext& ctx) const {
     dst = src;
     for (WiredCall& call : dst.calls()) {
-        if (Object* o = call.target.get()) call.target = Ref<Object>(ctx.remap(o));
+        if (Object* o = call.target.get())
+            call.target = Ref<Object>(ctx.remap(o));
     }
 }
 

@@ -35,7 +35,8 @@ void forEachInTree(SceneObject& root, Fn&& fn) {
 }  // namespace
 
 World::World() {
-    if (g_current) throw std::logic_error("only one engine::World may exist at a time");
+    if (g_current)
+        throw std::logic_error("only one engine::World may exist at a time");
     g_current = this;
     frameList_.reserve(1024);
     firstFrameList_.reserve(256);
@@ -49,47 +50,57 @@ World::World() {
 World::~World() {
     // Tear down without hooks: the game is gone, only memory is released.
     routines_.clear();
-    for (auto& scene : scenes_) scene->clearWithoutHooks();
-    if (keptScene_) keptScene_->clearWithoutHooks();
+    for (auto& scene : scenes_)
+        scene->clearWithoutHooks();
+    if (keptScene_)
+        keptScene_->clearWithoutHooks();
     scenes_.clear();
     keptScene_.reset();
     g_current = nullptr;
 }
 
 World& World::current() {
-    if (!g_current) throw std::logic_error("no engine::World exists");
+    if (!g_current)
+        throw std::logic_error("no engine::World exists");
     return *g_current;
 }
 
-World* World::currentOrNull() { return g_current; }
+World* World::currentOrNull() {
+    return g_current;
+}
 
 // ---- scenes ----
 
 Scene& World::createScene(std::string name) {
     scenes_.push_back(std::make_unique<Scene>(std::move(name), true));
-    if (!activeScene_) activeScene_ = scenes_.back().get();
+    if (!activeScene_)
+        activeScene_ = scenes_.back().get();
     return *scenes_.back();
 }
 
 Scene& World::addLoadedScene(std::unique_ptr<Scene> scene) {
     Scene& ref = *scene;
     scenes_.push_back(std::move(scene));
-    if (!activeScene_) activeScene_ = &ref;
+    if (!activeScene_)
+        activeScene_ = &ref;
     ref.goLive();
-    for (SceneObject* kept : ref.takeKeptOnLoad()) keepAcrossLoads(*kept);
+    for (SceneObject* kept : ref.takeKeptOnLoad())
+        keepAcrossLoads(*kept);
     return ref;
 }
 
 Scene* World::findScene(std::string_view name) const {
     for (const auto& scene : scenes_) {
-        if (scene->name() == name) return scene.get();
+        if (scene->name() == name)
+            return scene.get();
     }
     return nullptr;
 }
 
 std::vector<Scene*> World::loadedScenes() const {
     std::vector<Scene*> result;
-    for (const auto& scene : scenes_) result.push_back(scene.get());
+    for (const auto& scene : scenes_)
+        result.push_back(scene.get());
     return result;
 }
 
@@ -104,15 +115,18 @@ bool World::setActiveScene(Scene& scene) {
 }
 
 Scene& World::keptScene() {
-    if (!keptScene_) keptScene_ = std::make_unique<Scene>(std::string(kKeptSceneName), true);
+    if (!keptScene_)
+        keptScene_ = std::make_unique<Scene>(std::string(kKeptSceneName), true);
     return *keptScene_;
 }
 
 void World::keepAcrossLoads(SceneObject& object) {
     SceneObject* root = &object;
-    while (root->transform().parent()) root = root->transform().parent()->sceneObject();
+    while (root->transform().parent())
+        root = root->transform().parent()->sceneObject();
     Scene& kept = keptScene();
-    if (root->scene() != &kept) kept.adopt(*root);
+    if (root->scene() != &kept)
+        kept.adopt(*root);
 }
 
 void World::unloadSceneNow(Scene& scene) {
@@ -120,17 +134,22 @@ void World::unloadSceneNow(Scene& scene) {
     for (SceneObject* root : roots) {
         forEachInTree(*root, [](SceneObject& o) {
             o.markDestroyRequested();
-            for (auto& c : o.components()) c->markDestroyRequested();
+            for (auto& c : o.components())
+                c->markDestroyRequested();
         });
     }
-    for (SceneObject* root : roots) runDestroyHooks(*root);
+    for (SceneObject* root : roots)
+        runDestroyHooks(*root);
     compactLists();
     scene.clearWithoutHooks();
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
-    if (activeScene_ == &scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
+    if (activeScene_ == &scene)
+        activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
 }
 
-Scene& World::sceneForNewObjects() { return activeScene_ ? *activeScene_ : createScene("Untitled"); }
+Scene& World::sceneForNewObjects() {
+    return activeScene_ ? *activeScene_ : createScene("Untitled");
+}
 
 SceneObject& createObject(std::string name, Transform* parent) {
     World& world = World::current();
@@ -143,25 +162,31 @@ SceneObject& createObject(std::string name, Transform* parent) {
 // ---- look-ups ----
 
 SceneObject* World::findObject(std::string_view nameOrPath) const {
-    while (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    while (!nameOrPath.empty() && nameOrPath.front() == '/')
+        nameOrPath.remove_prefix(1);
     const auto slash = nameOrPath.find('/');
     if (slash != std::string_view::npos) {
         const std::string_view rootName = nameOrPath.substr(0, slash);
         SceneObject* found = nullptr;
         auto search = [&](const Scene& scene) {
             for (SceneObject* root : scene.rootObjects()) {
-                if (found || root->name() != rootName) continue;
+                if (found || root->name() != rootName)
+                    continue;
                 SceneObject* o = root->findChild(nameOrPath.substr(slash + 1));
-                if (o && o->activeInHierarchy()) found = o;
+                if (o && o->activeInHierarchy())
+                    found = o;
             }
         };
-        for (const auto& scene : scenes_) search(*scene);
-        if (!found && keptScene_) search(*keptScene_);
+        for (const auto& scene : scenes_)
+            search(*scene);
+        if (!found && keptScene_)
+            search(*keptScene_);
         return found;
     }
     SceneObject* found = nullptr;
     forEachLiveObject(false, [&](SceneObject& o) {
-        if (o.name() != nameOrPath) return false;
+        if (o.name() != nameOrPath)
+            return false;
         found = &o;
         return true;
     });
@@ -171,7 +196,8 @@ SceneObject* World::findObject(std::string_view nameOrPath) const {
 SceneObject* World::findWithTag(std::string_view tag) const {
     SceneObject* found = nullptr;
     forEachLiveObject(false, [&](SceneObject& o) {
-        if (!o.compareTag(tag)) return false;
+        if (!o.compareTag(tag))
+            return false;
         found = &o;
         return true;
     });
@@ -181,7 +207,8 @@ SceneObject* World::findWithTag(std::string_view tag) const {
 std::vector<SceneObject*> World::findObjectsWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
     forEachLiveObject(false, [&](SceneObject& o) {
-        if (o.compareTag(tag)) found.push_back(&o);
+        if (o.compareTag(tag))
+            found.push_back(&o);
         return false;
     });
     return found;
@@ -190,14 +217,18 @@ std::vector<SceneObject*> World::findObjectsWithTag(std::string_view tag) const 
 // ---- behaviours ----
 
 void World::createBehaviour(Behaviour& b) {
-    if (b.created_) return;
+    if (b.created_)
+        return;
     b.created_ = true;
     b.creationOrder_ = nextCreationOrder_++;
     const std::uint32_t hooks = b.typeDesc().hooks();
     allBehaviours_.push_back(&b);
-    if (hooks & kHookFrame) frameList_.push_back(&b);
-    if (hooks & kHookPhysicsStep) physicsList_.push_back(&b);
-    if (hooks & kHookAfterFrame) afterFrameList_.push_back(&b);
+    if (hooks & kHookFrame)
+        frameList_.push_back(&b);
+    if (hooks & kHookPhysicsStep)
+        physicsList_.push_back(&b);
+    if (hooks & kHookAfterFrame)
+        afterFrameList_.push_back(&b);
     if (hooks & kHookFirstFrame) {
         firstFrameList_.push_back(&b);
     } else {
@@ -224,7 +255,8 @@ void World::refreshBehaviour(Behaviour& b) {
 
 void World::onObjectDeactivated(SceneObject& object) {
     for (const auto& c : object.components()) {
-        if (dynamic_cast<Behaviour*>(c.get())) routines_.stopAllOwnedBy(c->id());
+        if (dynamic_cast<Behaviour*>(c.get()))
+            routines_.stopAllOwnedBy(c->id());
     }
 }
 
@@ -235,21 +267,24 @@ void World::runFirstFrameHooks() {
     bool removed = false;
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = firstFrameList_[i];
-        if (!b || !b->notifiedActive_) continue;
+        if (!b || !b->notifiedActive_)
+            continue;
         firstFrameList_[i] = nullptr;
         removed = true;
         b->started_ = true;
         b->runnable_ = true;
         guarded(*b, "onFirstFrame", [b] { b->onFirstFrame(); });
     }
-    if (removed) std::erase(firstFrameList_, nullptr);
+    if (removed)
+        std::erase(firstFrameList_, nullptr);
 }
 
 void World::runPhysicsStepHooks() {
     const std::size_t count = physicsList_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = physicsList_[i];
-        if (b && b->runnable_) guarded(*b, "onPhysicsStep", [b] { b->onPhysicsStep(); });
+        if (b && b->runnable_)
+            guarded(*b, "onPhysicsStep", [b] { b->onPhysicsStep(); });
     }
 }
 
@@ -257,7 +292,8 @@ void World::runFrameHooks() {
     const std::size_t count = frameList_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = frameList_[i];
-        if (b && b->runnable_) guarded(*b, "onFrame", [b] { b->onFrame(); });
+        if (b && b->runnable_)
+            guarded(*b, "onFrame", [b] { b->onFrame(); });
     }
 }
 
@@ -265,7 +301,8 @@ void World::runAfterFrameHooks() {
     const std::size_t count = afterFrameList_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = afterFrameList_[i];
-        if (b && b->runnable_) guarded(*b, "onAfterFrame", [b] { b->onAfterFrame(); });
+        if (b && b->runnable_)
+            guarded(*b, "onAfterFrame", [b] { b->onAfterFrame(); });
     }
 }
 
@@ -274,7 +311,8 @@ void World::broadcast(Fn&& fn) {
     const std::size_t count = allBehaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = allBehaviours_[i];
-        if (b && b->notifiedActive_) guarded(*b, "an app event hook", [&] { fn(*b); });
+        if (b && b->notifiedActive_)
+            guarded(*b, "an app event hook", [&] { fn(*b); });
     }
 }
 
@@ -294,28 +332,34 @@ void World::addSystem(FrameSystem& system) {
     }
 }
 
-void World::removeSystem(FrameSystem& system) { std::erase(systems_, &system); }
+void World::removeSystem(FrameSystem& system) {
+    std::erase(systems_, &system);
+}
 
 // ---- destruction ----
 
 void World::destroy(SceneObject& object) {
-    if (object.isDestroyRequested()) return;
+    if (object.isDestroyRequested())
+        return;
     forEachInTree(object, [](SceneObject& o) {
         o.markDestroyRequested();
-        for (auto& c : o.components()) c->markDestroyRequested();
+        for (auto& c : o.components())
+            c->markDestroyRequested();
     });
     pendingDestroy_.push_back(Ref<Object>(&object));
 }
 
 void World::destroy(Component& component) {
-    if (component.isDestroyRequested()) return;
+    if (component.isDestroyRequested())
+        return;
     component.markDestroyRequested();
     pendingDestroy_.push_back(Ref<Object>(&component));
 }
 
 void World::runDestroyHooks(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
-    if (!b || b->dying_) return;
+    if (!b || b->dying_)
+        return;
     routines_.stopAllOwnedBy(b->id());
     b->dying_ = true;
     if (b->notifiedActive_) {
@@ -323,11 +367,13 @@ void World::runDestroyHooks(Component& component) {
         b->runnable_ = false;
         guarded(*b, "onDisabled", [b] { b->onDisabled(); });
     }
-    if (b->created_) guarded(*b, "onDestroyed", [b] { b->onDestroyed(); });
+    if (b->created_)
+        guarded(*b, "onDestroyed", [b] { b->onDestroyed(); });
 }
 
 void World::runDestroyHooks(SceneObject& root) {
-    if (!root.scene() || !root.scene()->isLoaded()) return;
+    if (!root.scene() || !root.scene()->isLoaded())
+        return;
     forEachInTree(root, [this](SceneObject& o) {
         for (std::size_t i = 0; i < o.components().size(); ++i) {
             runDestroyHooks(*o.components()[i]);
@@ -346,7 +392,8 @@ void World::compactLists() {
 }
 
 void World::deleteMarked(SceneObject& object) {
-    if (Scene* scene = object.scene()) scene->deleteTree(object);
+    if (Scene* scene = object.scene())
+        scene->deleteTree(object);
 }
 
 void World::deleteComponent(Component& component) {
@@ -376,11 +423,13 @@ void World::flushDestroyed() {
         }
         flushBatch_.clear();
     }
-    if (listsNeedCompaction_) compactLists();
+    if (listsNeedCompaction_)
+        compactLists();
 }
 
 void World::forgetBehaviourNow(Behaviour& behaviour) {
-    for (auto* list : {&firstFrameList_, &frameList_, &physicsList_, &afterFrameList_, &allBehaviours_}) {
+    for (auto* list :
+         {&firstFrameList_, &frameList_, &physicsList_, &afterFrameList_, &allBehaviours_}) {
         std::replace(list->begin(), list->end(), &behaviour, static_cast<Behaviour*>(nullptr));
     }
     listsNeedCompaction_ = true;
@@ -389,12 +438,14 @@ void World::forgetBehaviourNow(Behaviour& behaviour) {
 void World::destroyImmediate(SceneObject& object) {
     forEachInTree(object, [](SceneObject& o) {
         o.markDestroyRequested();
-        for (auto& c : o.components()) c->markDestroyRequested();
+        for (auto& c : o.components())
+            c->markDestroyRequested();
     });
     runDestroyHooks(object);
     forEachInTree(object, [this](SceneObject& o) {
         for (auto& c : o.components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) forgetBehaviourNow(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                forgetBehaviourNow(*b);
         }
     });
     deleteMarked(object);
@@ -403,7 +454,8 @@ void World::destroyImmediate(SceneObject& object) {
 void World::destroyImmediate(Component& component) {
     component.markDestroyRequested();
     runDestroyHooks(component);
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) forgetBehaviourNow(*b);
+    if (auto* b = dynamic_cast<Behaviour*>(&component))
+        forgetBehaviourNow(*b);
     deleteComponent(component);
 }
 

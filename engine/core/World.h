@@ -121,9 +121,15 @@ private:
 };
 
 // Shorthands for the current world.
-inline void destroy(SceneObject& object) { World::current().destroy(object); }
-inline void destroy(Component& component) { World::current().destroy(component); }
-inline void destroyImmediate(SceneObject& object) { World::current().destroyImmediate(object); }
+inline void destroy(SceneObject& object) {
+    World::current().destroy(object);
+}
+inline void destroy(Component& component) {
+    World::current().destroy(component);
+}
+inline void destroyImmediate(SceneObject& object) {
+    World::current().destroyImmediate(object);
+}
 inline void destroyImmediate(Component& component) {
     World::current().destroyImmediate(component);
 }
@@ -139,21 +145,26 @@ T* findObjectOfType(bool includeInactive = false) {
 template <typename Fn>
 void World::forEachLiveObject(bool includeInactive, Fn&& fn) const {
     auto visit = [&](auto& self, SceneObject& o) -> bool {
-        if (!includeInactive && !o.activeInHierarchy()) return false;
-        if (fn(o)) return true;
+        if (!includeInactive && !o.activeInHierarchy())
+            return false;
+        if (fn(o))
+            return true;
         for (Transform* child : o.transform().children()) {
-            if (self(self, *child->sceneObject())) return true;
+            if (self(self, *child->sceneObject()))
+                return true;
         }
         return false;
     };
     for (const auto& scene : scenes_) {
         for (SceneObject* root : scene->rootObjects()) {
-            if (visit(visit, *root)) return;
+            if (visit(visit, *root))
+                return;
         }
     }
     if (keptScene_) {
         for (SceneObject* root : keptScene_->rootObjects()) {
-            if (visit(visit, *root)) return;
+            if (visit(visit, *root))
+                return;
         }
     }
 }

@@ -18,16 +18,20 @@ void FileReadContext::failAt(const std::string& objectPath, const std::string& f
 std::string FileReadContext::currentFieldPath() const {
     std::string path = fieldPrefix_;
     for (const std::string& f : fields_) {
-        if (!path.empty() && f.front() != '[') path += '.';
+        if (!path.empty() && f.front() != '[')
+            path += '.';
         path += f;
     }
     return path;
 }
 
-void FileReadContext::pushField(std::string_view name) { fields_.emplace_back(name); }
+void FileReadContext::pushField(std::string_view name) {
+    fields_.emplace_back(name);
+}
 
 void FileReadContext::popField() {
-    if (!fields_.empty()) fields_.pop_back();
+    if (!fields_.empty())
+        fields_.pop_back();
 }
 
 void FileReadContext::deferReference(std::string path, std::string expectedType,
@@ -39,14 +43,19 @@ void FileReadContext::deferReference(std::string path, std::string expectedType,
 namespace {
 
 SceneObject* findByPath(const Scene& scene, std::string_view path) {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    if (path.empty()) return nullptr;
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    if (path.empty())
+        return nullptr;
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (SceneObject* root : scene.rootObjects()) {
-        if (root->name() != rootName) continue;
-        if (slash == std::string_view::npos) return root;
-        if (SceneObject* found = root->findChild(path.substr(slash + 1))) return found;
+        if (root->name() != rootName)
+            continue;
+        if (slash == std::string_view::npos)
+            return root;
+        if (SceneObject* found = root->findChild(path.substr(slash + 1)))
+            return found;
     }
     return nullptr;
 }
@@ -59,13 +68,16 @@ void FileReadContext::resolveReferences(Scene& scene) {
         const std::string objectPart = ref.path.substr(0, hash);
         SceneObject* object = objectPart.empty() ? ref.holder : findByPath(scene, objectPart);
         if (!object) {
-            failAt(ref.objectPath, ref.field, "reference \"" + ref.path + "\" names no object in this file");
+            failAt(ref.objectPath, ref.field,
+                   "reference \"" + ref.path + "\" names no object in this file");
         }
         Object* target = object;
         if (hash != std::string::npos) {
             const std::string typeName = ref.path.substr(hash + 1);
             const TypeDesc* type = TypeRegistry::instance().find(typeName);
-            if (!type) failAt(ref.objectPath, ref.field, "reference \"" + ref.path + "\": unknown type " + typeName);
+            if (!type)
+                failAt(ref.objectPath, ref.field,
+                       "reference \"" + ref.path + "\": unknown type " + typeName);
             target = object->getComponent(*type);
             if (!target) {
                 failAt(ref.objectPath, ref.field,

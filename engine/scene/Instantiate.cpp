@@ -73,9 +73,11 @@ SceneObject& instantiate(const SceneObject& original, Transform* parent) {
     SceneObject& clone = cloneTree(original, staging, nullptr);
     World& world = World::current();
     Scene* target = parent && parent->sceneObject() ? parent->sceneObject()->scene() : nullptr;
-    if (!target) target = &world.sceneForNewObjects();
+    if (!target)
+        target = &world.sceneForNewObjects();
     target->adopt(clone);
-    if (parent) clone.transform().setParent(parent, false);
+    if (parent)
+        clone.transform().setParent(parent, false);
     target->awakenTree(clone);
     return clone;
 }
@@ -92,9 +94,11 @@ SceneObject& instantiate(const Template& original, glm::vec3 position, glm::quat
     clone.transform().setRotation(rotation);
     World& world = World::current();
     Scene* target = parent && parent->sceneObject() ? parent->sceneObject()->scene() : nullptr;
-    if (!target) target = &world.sceneForNewObjects();
+    if (!target)
+        target = &world.sceneForNewObjects();
     target->adopt(clone);
-    if (parent) clone.transform().setParent(parent, true);
+    if (parent)
+        clone.transform().setParent(parent, true);
     target->awakenTree(clone);
     return clone;
 }

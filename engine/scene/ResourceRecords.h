@@ -28,12 +28,14 @@ template <detail::Record T>
 std::shared_ptr<T> loadResourceRecord(std::string_view name) {
     const auto file = resourceRecordFile(name);
     std::error_code ec;
-    if (name.empty() || name.find('/') != std::string_view::npos || !std::filesystem::is_regular_file(file, ec)) {
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        !std::filesystem::is_regular_file(file, ec)) {
         return nullptr;
     }
     const nlohmann::json data = readDataFile(file);
     FileReadContext ctx(file.string());
-    if (!data.is_object()) ctx.fail("a data record is a JSON object of field values");
+    if (!data.is_object())
+        ctx.fail("a data record is a JSON object of field values");
     auto record = std::make_shared<T>();
     readFields(typeOf<T>(), record.get(), data, ctx);
     return record;

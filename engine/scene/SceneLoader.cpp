@@ -19,7 +19,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 
 const std::initializer_list<std::string_view> kObjectKeys = {
-    "name", "tag", "layer", "active", "keepAcrossLoads", "transform", "components", "children", "template", "override"};
+    "name",      "tag",        "layer",    "active",   "keepAcrossLoads",
+    "transform", "components", "children", "template", "override"};
 
 void checkKeys(const nlohmann::json& entry, FileReadContext& ctx) {
     for (const auto& [key, value] : entry.items()) {
@@ -32,7 +33,8 @@ void checkKeys(const nlohmann::json& entry, FileReadContext& ctx) {
 
 template <typename T>
 T readAs(const nlohmann::json& entry, const char* key, T fallback, FileReadContext& ctx) {
-    if (!entry.contains(key)) return fallback;
+    if (!entry.contains(key))
+        return fallback;
     ctx.pushField(key);
     T value = fallback;
     codecOf<T>().read(&value, entry[key], ctx);
@@ -41,10 +43,12 @@ T readAs(const nlohmann::json& entry, const char* key, T fallback, FileReadConte
 }
 
 void readTransform(const nlohmann::json& entry, Transform& t, FileReadContext& ctx) {
-    if (!entry.contains("transform")) return;
+    if (!entry.contains("transform"))
+        return;
     const auto& data = entry["transform"];
     ctx.pushField("transform");
-    if (!data.is_object()) ctx.fail("expected an object with position, rotation and scale");
+    if (!data.is_object())
+        ctx.fail("expected an object with position, rotation and scale");
     for (const auto& [key, value] : data.items()) {
         ctx.pushField(key);
         if (key == "position") {
@@ -73,8 +77,10 @@ void readComponent(const nlohmann::json& data, SceneObject& object, FileReadCont
     }
     const std::string typeName = data["type"].get<std::string>();
     const TypeDesc* type = TypeRegistry::instance().find(typeName);
-    if (!type || !type->isComponent()) ctx.fail("unknown component type \"" + typeName + "\"");
-    if (type->isAbstract()) ctx.fail("component type \"" + typeName + "\" cannot be created");
+    if (!type || !type->isComponent())
+        ctx.fail("unknown component type \"" + typeName + "\"");
+    if (type->isAbstract())
+        ctx.fail("component type \"" + typeName + "\" cannot be created");
     Component& component = object.addComponent(*type);
     ctx.setFieldPrefix(typeName);
     readFields(*type, static_cast<Object*>(&component), data, ctx, {"type"});
@@ -83,29 +89,37 @@ void readComponent(const nlohmann::json& data, SceneObject& object, FileReadCont
 
 void applyOverrides(const nlohmann::json& overrides, SceneObject& instance, FileReadContext& ctx) {
     ctx.pushField("override");
-    if (!overrides.is_object()) ctx.fail("expected an object of \"Type\" or \"Child/Path#Type\" keys");
+    if (!overrides.is_object())
+        ctx.fail("expected an object of \"Type\" or \"Child/Path#Type\" keys");
     for (const auto& [key, fields] : overrides.items()) {
         ctx.pushField(key);
         const auto hash = key.find('#');
-        const std::string childPath = hash == std::string::npos ? std::string() : key.substr(0, hash);
+        const std::string childPath =
+            hash == std::string::npos ? std::string() : key.substr(0, hash);
         const std::string typeName = hash == std::string::npos ? key : key.substr(hash + 1);
         SceneObject* target = childPath.empty() ? &instance : instance.findChild(childPath);
-        if (!target) ctx.fail("the template has no child \"" + childPath + "\"");
+        if (!target)
+            ctx.fail("the template has no child \"" + childPath + "\"");
         const TypeDesc* type = TypeRegistry::instance().find(typeName);
-        if (!type) ctx.fail("unknown component type \"" + typeName + "\"");
+        if (!type)
+            ctx.fail("unknown component type \"" + typeName + "\"");
         Component* component = target->getComponent(*type);
-        if (!component) ctx.fail("the template object has no " + typeName);
-        if (!fields.is_object()) ctx.fail("expected an object of field values");
+        if (!component)
+            ctx.fail("the template object has no " + typeName);
+        if (!fields.is_object())
+            ctx.fail("expected an object of field values");
         readFields(*type, static_cast<Object*>(component), fields, ctx);
         ctx.popField();
     }
     ctx.popField();
 }
 
-SceneObject& build(const nlohmann::json& entry, Scene& scene, Transform* parent, FileReadContext& ctx,
-                   const std::string& parentPath, int depth) {
-    if (depth > kMaxDepth) ctx.fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
-    if (!entry.is_object()) ctx.fail("an object must be a JSON object, got " + detail::describeJson(entry));
+SceneObject& build(const nlohmann::json& entry, Scene& scene, Transform* parent,
+                   FileReadContext& ctx, const std::string& parentPath, int depth) {
+    if (depth > kMaxDepth)
+        ctx.fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
+    if (!entry.is_object())
+        ctx.fail("an object must be a JSON object, got " + detail::describeJson(entry));
     checkKeys(entry, ctx);
 
     SceneObject* object = nullptr;
@@ -138,7 +152,8 @@ SceneObject& build(const nlohmann::json& entry, Scene& scene, Transform* parent,
     }
     object->setLayer(layer);
     readTransform(entry, object->transform(), ctx);
-    if (readAs<bool>(entry, "keepAcrossLoads", false, ctx)) scene.markKeptOnLoad(*object);
+    if (readAs<bool>(entry, "keepAcrossLoads", false, ctx))
+        scene.markKeptOnLoad(*object);
 
     if (entry.contains("components")) {
         const auto& components = entry["components"];
@@ -146,9 +161,11 @@ SceneObject& build(const nlohmann::json& entry, Scene& scene, Transform* parent,
             ctx.pushField("components");
             ctx.fail("expected a list of components");
         }
-        for (const auto& c : components) readComponent(c, *object, ctx);
+        for (const auto& c : components)
+            readComponent(c, *object, ctx);
     }
-    if (entry.contains("override")) applyOverrides(entry["override"], *object, ctx);
+    if (entry.contains("override"))
+        applyOverrides(entry["override"], *object, ctx);
     if (entry.contains("children")) {
         const auto& children = entry["children"];
         if (!children.is_array()) {
@@ -182,13 +199,15 @@ nlohmann::json readDataFile(const std::filesystem::path& file) {
     } catch (const std::exception& e) {
         throw DataError(file.string(), "", "", e.what());
     }
-    if (!text) throw DataError(file.string(), "", "", "file not found");
+    if (!text)
+        throw DataError(file.string(), "", "", "file not found");
     return parseDataText(*text, file.string());
 }
 
 SceneObject& SceneLoader::buildObject(const nlohmann::json& entry, Scene& scene, Transform* parent,
                                       FileReadContext& ctx) {
-    return build(entry, scene, parent, ctx, parent ? parent->sceneObject()->path() : std::string(), 0);
+    return build(entry, scene, parent, ctx, parent ? parent->sceneObject()->path() : std::string(),
+                 0);
 }
 
 std::unique_ptr<Scene> SceneLoader::loadText(std::string_view text, const std::string& fileLabel,
@@ -208,14 +227,16 @@ std::unique_ptr<Scene> SceneLoader::loadText(std::string_view text, const std::s
     return scene;
 }
 
-std::unique_ptr<Scene> SceneLoader::loadFile(const std::filesystem::path& file, std::string sceneName) {
+std::unique_ptr<Scene> SceneLoader::loadFile(const std::filesystem::path& file,
+                                             std::string sceneName) {
     std::optional<std::string> text;
     try {
         text = files::readText(file);
     } catch (const std::exception& e) {
         throw DataError(file.string(), "", "", e.what());
     }
-    if (!text) throw DataError(file.string(), "", "", "file not found");
+    if (!text)
+        throw DataError(file.string(), "", "", "file not found");
     return loadText(*text, file.string(), std::move(sceneName));
 }
 

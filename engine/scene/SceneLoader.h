@@ -31,7 +31,8 @@ class Transform;
 // Anything wrong throws DataError naming the file, the object path and the field.
 class SceneLoader {
 public:
-    static std::unique_ptr<Scene> loadFile(const std::filesystem::path& file, std::string sceneName);
+    static std::unique_ptr<Scene> loadFile(const std::filesystem::path& file,
+                                           std::string sceneName);
     static std::unique_ptr<Scene> loadText(std::string_view text, const std::string& fileLabel,
                                            std::string sceneName);
 

@@ -38,7 +38,8 @@ struct SceneManager::Job {
 };
 
 SceneManager::SceneManager(World& world) : world_(world) {
-    if (g_current) throw std::logic_error("only one engine::SceneManager may exist at a time");
+    if (g_current)
+        throw std::logic_error("only one engine::SceneManager may exist at a time");
     g_current = this;
     world_.addSystem(*this);
 }
@@ -49,11 +50,14 @@ SceneManager::~SceneManager() {
 }
 
 SceneManager& SceneManager::current() {
-    if (!g_current) throw std::logic_error("no engine::SceneManager exists");
+    if (!g_current)
+        throw std::logic_error("no engine::SceneManager exists");
     return *g_current;
 }
 
-SceneManager* SceneManager::currentOrNull() { return g_current; }
+SceneManager* SceneManager::currentOrNull() {
+    return g_current;
+}
 
 bool SceneManager::sceneFileExists(std::string_view name) const {
     std::error_code ec;
@@ -61,7 +65,8 @@ bool SceneManager::sceneFileExists(std::string_view name) const {
 }
 
 AsyncOperation SceneManager::loadSceneAsync(std::string_view name, LoadMode mode) {
-    if (!sceneFileExists(name)) return {};
+    if (!sceneFileExists(name))
+        return {};
     auto job = std::make_unique<Job>();
     job->kind = Job::Kind::Load;
     job->name = std::string(name);
@@ -73,7 +78,8 @@ AsyncOperation SceneManager::loadSceneAsync(std::string_view name, LoadMode mode
 }
 
 AsyncOperation SceneManager::unloadSceneAsync(std::string_view name) {
-    if (!world_.findScene(name)) return {};
+    if (!world_.findScene(name))
+        return {};
     auto job = std::make_unique<Job>();
     job->kind = Job::Kind::Unload;
     job->name = std::string(name);
@@ -84,30 +90,42 @@ AsyncOperation SceneManager::unloadSceneAsync(std::string_view name) {
 }
 
 void SceneManager::unloadAllForSingleMode() {
-    for (Scene* scene : world_.loadedScenes()) world_.unloadSceneNow(*scene);
+    for (Scene* scene : world_.loadedScenes())
+        world_.unloadSceneNow(*scene);
 }
 
 Scene* SceneManager::loadSceneNow(std::string_view name, LoadMode mode) {
-    if (!isPlainName(name)) return nullptr;
+    if (!isPlainName(name))
+        return nullptr;
     const auto file = sceneFile(name);
     std::unique_ptr<Scene> scene = SceneLoader::loadFile(file, std::string(name));
-    if (mode == LoadMode::Single) unloadAllForSingleMode();
+    if (mode == LoadMode::Single)
+        unloadAllForSingleMode();
     Scene& live = world_.addLoadedScene(std::move(scene));
-    if (mode == LoadMode::Single) world_.setActiveScene(live);
+    if (mode == LoadMode::Single)
+        world_.setActiveScene(live);
     return &live;
 }
 
-Scene* SceneManager::activeScene() const { return world_.activeScene(); }
-bool SceneManager::setActiveScene(Scene& scene) { return world_.setActiveScene(scene); }
-Scene* SceneManager::findScene(std::string_view name) const { return world_.findScene(name); }
+Scene* SceneManager::activeScene() const {
+    return world_.activeScene();
+}
+bool SceneManager::setActiveScene(Scene& scene) {
+    return world_.setActiveScene(scene);
+}
+Scene* SceneManager::findScene(std::string_view name) const {
+    return world_.findScene(name);
+}
 
 void SceneManager::advanceLoading() {
-    if (queue_.empty()) return;
+    if (queue_.empty())
+        return;
     Job& job = *queue_.front();
     bool finished = false;
     if (job.kind == Job::Kind::Unload) {
         if (job.stage == 0) {
-            if (Scene* scene = world_.findScene(job.name)) world_.unloadSceneNow(*scene);
+            if (Scene* scene = world_.findScene(job.name))
+                world_.unloadSceneNow(*scene);
             job.operation.setProgress(0.5f);
             job.stage = 1;
         } else {
@@ -119,7 +137,8 @@ void SceneManager::advanceLoading() {
             switch (job.stage) {
                 case 0: {
                     auto text = files::readText(file);
-                    if (!text) throw DataError(file.string(), "", "", "file not found");
+                    if (!text)
+                        throw DataError(file.string(), "", "", "file not found");
                     job.text = std::move(*text);
                     job.operation.setProgress(0.3f);
                     break;
@@ -130,9 +149,11 @@ void SceneManager::advanceLoading() {
                     job.operation.setProgress(0.6f);
                     break;
                 default: {
-                    if (job.mode == LoadMode::Single) unloadAllForSingleMode();
+                    if (job.mode == LoadMode::Single)
+                        unloadAllForSingleMode();
                     Scene& live = world_.addLoadedScene(std::move(job.built));
-                    if (job.mode == LoadMode::Single) world_.setActiveScene(live);
+                    if (job.mode == LoadMode::Single)
+                        world_.setActiveScene(live);
                     finished = true;
                     break;
                 }

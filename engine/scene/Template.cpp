@@ -16,7 +16,8 @@ Template::Template(std::unique_ptr<Scene> holder) : holder_(std::move(holder)) {
 
 void Template::registerLoader() {
     AssetLibrary::instance().registerLoader(std::string(kAssetKind), [](const std::string& name) {
-        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        if (name.empty() || name.find('/') != std::string::npos ||
+            name.find("..") != std::string::npos) {
             throw AssetError("template name \"" + name + "\" is not a plain name");
         }
         const auto file = paths::packagedDataPath() / "templates" / (name + ".template.json");

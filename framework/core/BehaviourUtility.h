@@ -35,7 +35,8 @@ T* BehaviourUtility::GetManager(engine::Ref<T>& manager, bool dontDestroy) {
             manager = engine::Ref<T>(&created);
         }
     }
-    if (dontDestroy && manager) engine::World::current().keepAcrossLoads(manager->sceneObject());
+    if (dontDestroy && manager)
+        engine::World::current().keepAcrossLoads(manager->sceneObject());
     return manager.get();
 }
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/TempDir.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
-#include "engine/TempDir.h"
 #include "framework/core/CoreManager.h"
 #include "framework/core/GameVersionData.h"
 #include "game/GameTypes.h"
@@ -21,7 +21,8 @@ TEST(Boot, TheEntrySceneBootsItsManagersAndRuns) {
     engine::FrameLoop loop;
     engine::HeadlessOptions options;
     options.frames = 120;
-    ASSERT_EQ(engine::runHeadless(loop, options), 0) << (log.errors().empty() ? "" : log.errors()[0]);
+    ASSERT_EQ(engine::runHeadless(loop, options), 0)
+        << (log.errors().empty() ? "" : log.errors()[0]);
     EXPECT_TRUE(log.errors().empty());
     EXPECT_TRUE(log.inOrder({"Awake Core Manager", "Headless run ended after 120 frames"}));
     EXPECT_EQ(engine::Time::frameCount(), 120);

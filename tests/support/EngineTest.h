@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TempDir.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Asset.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/TempDir.h"
 
 namespace engine::tests {
 
@@ -34,7 +34,8 @@ protected:
     World& world() { return loop.world(); }
 
     void frames(int count, float frameTime = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) loop.runFrame(frameTime);
+        for (int i = 0; i < count; ++i)
+            loop.runFrame(frameTime);
     }
 
     TempDir dataDir;

@@ -19,7 +19,9 @@ struct Range {
     ENGINE_ROOT_TYPE("Test::Range")
     float min = 0.0f;
     float max = 1.0f;
-    static void describe(engine::TypeInfo<Range>& t) { t.field("min", &Range::min).field("max", &Range::max); }
+    static void describe(engine::TypeInfo<Range>& t) {
+        t.field("min", &Range::min).field("max", &Range::max);
+    }
 };
 
 // One field of every kind files can hold, and a couple of methods for wired events.

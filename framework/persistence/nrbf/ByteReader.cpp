@@ -43,8 +43,9 @@ std::string ByteReader::length_prefixed_string(std::string_view what, std::size_
     for (int index = 0;; ++index) {
         const std::uint8_t byte = u8(prefix);
         if (index == 4 && byte > 0x07) {
-            fail(prefix + " does not fit in 31 bits (7-bit length prefix longer than 5 bytes "
-                          "or too large)",
+            fail(prefix +
+                     " does not fit in 31 bits (7-bit length prefix longer than 5 bytes "
+                     "or too large)",
                  start);
         }
         length |= std::uint32_t{byte & 0x7Fu} << (7 * index);

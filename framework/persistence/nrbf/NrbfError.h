@@ -12,8 +12,7 @@ namespace BrumelGameEngine::Persistence::Nrbf {
 // can be inspected with a hex viewer.
 class NrbfError : public std::runtime_error {
 public:
-    explicit NrbfError(const std::string& problem)
-        : std::runtime_error("MS-NRBF: " + problem) {}
+    explicit NrbfError(const std::string& problem) : std::runtime_error("MS-NRBF: " + problem) {}
     NrbfError(const std::string& problem, std::size_t offset)
         : std::runtime_error("MS-NRBF: " + problem + " (at byte offset " + std::to_string(offset) +
                              ")"),

@@ -59,9 +59,7 @@ private:
         }
     }
 
-    RecordType record_type(std::string_view what) {
-        return static_cast<RecordType>(in_.u8(what));
-    }
+    RecordType record_type(std::string_view what) { return static_cast<RecordType>(in_.u8(what)); }
 
     std::string text(std::string_view what) {
         return in_.length_prefixed_string(what, limits_.max_string_bytes);
@@ -96,9 +94,9 @@ private:
                 class_record(at);
                 return;
             } else {
-                ByteReader::fail("expected the class record (ClassWithMembersAndTypes), found " +
-                                     describe(type),
-                                 at);
+                ByteReader::fail(
+                    "expected the class record (ClassWithMembersAndTypes), found " + describe(type),
+                    at);
             }
         }
     }
@@ -108,14 +106,20 @@ private:
             const std::size_t at = in_.offset();
             const RecordType type = record_type("record type");
             switch (type) {
-                case RecordType::BinaryLibrary: library(); break;
-                case RecordType::BinaryObjectString: string_object(at); break;
-                case RecordType::ArraySinglePrimitive: array_object(at); break;
-                case RecordType::MessageEnd: return;
+                case RecordType::BinaryLibrary:
+                    library();
+                    break;
+                case RecordType::BinaryObjectString:
+                    string_object(at);
+                    break;
+                case RecordType::ArraySinglePrimitive:
+                    array_object(at);
+                    break;
+                case RecordType::MessageEnd:
+                    return;
                 default:
-                    ByteReader::fail("unexpected " + describe(type) +
-                                         " record after the class record",
-                                     at);
+                    ByteReader::fail(
+                        "unexpected " + describe(type) + " record after the class record", at);
             }
         }
     }
@@ -226,9 +230,8 @@ private:
                 continue;
             }
             if (expected.type != member.type) {
-                ByteReader::fail("member " + quoted(member.name) + " is " +
-                                     describe(member.type) + " in the stream, expected " +
-                                     describe(expected.type),
+                ByteReader::fail("member " + quoted(member.name) + " is " + describe(member.type) +
+                                     " in the stream, expected " + describe(expected.type),
                                  member.type_at);
             }
             member.schema_index = i;
@@ -250,8 +253,7 @@ private:
         }
         for (std::size_t i = 0; i < schema_.members.size(); ++i) {
             if (!present[i] && !schema_.members[i].default_if_absent) {
-                ByteReader::fail("the class record lacks member " +
-                                     quoted(schema_.members[i].name),
+                ByteReader::fail("the class record lacks member " + quoted(schema_.members[i].name),
                                  record_at);
             }
         }
@@ -350,12 +352,12 @@ private:
             const StreamMember& member = members_[reference.member_index];
             const auto object = objects_.find(reference.object_id);
             if (object == objects_.end()) {
-                ByteReader::fail("member " + quoted(member.name) + " refers to object id " +
-                                     std::to_string(reference.object_id) +
-                                     (reference.object_id == root_id_
-                                          ? ", the class object itself"
-                                          : ", which the stream does not define"),
-                                 reference.at);
+                ByteReader::fail(
+                    "member " + quoted(member.name) + " refers to object id " +
+                        std::to_string(reference.object_id) +
+                        (reference.object_id == root_id_ ? ", the class object itself"
+                                                         : ", which the stream does not define"),
+                    reference.at);
             }
             if (type_of(object->second) != member.type) {
                 ByteReader::fail("member " + quoted(member.name) + " (" + describe(member.type) +

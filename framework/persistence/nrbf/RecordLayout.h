@@ -42,8 +42,9 @@ public:
     ClassValue to_class(const Record& record) const {
         ClassValue object{std::string(class_name_), std::string(library_name_), {}};
         object.members.reserve(sizeof...(T));
-        std::apply([&](const auto&... field) { (object.members.push_back(member(record, field)), ...); },
-                   fields_);
+        std::apply(
+            [&](const auto&... field) { (object.members.push_back(member(record, field)), ...); },
+            fields_);
         return object;
     }
 

@@ -3,15 +3,18 @@
 namespace BrumelGameEngine::Persistence::Nrbf {
 
 MemberType type_of(const Value& value) {
-    return std::visit([](const auto& held) { return member_type_of<std::decay_t<decltype(held)>>(); },
-                      value);
+    return std::visit(
+        [](const auto& held) { return member_type_of<std::decay_t<decltype(held)>>(); }, value);
 }
 
 std::string describe(MemberType type) {
     switch (type.binary) {
-        case BinaryType::Primitive: return describe(type.primitive);
-        case BinaryType::PrimitiveArray: return describe(type.primitive) + "[]";
-        default: return describe(type.binary);
+        case BinaryType::Primitive:
+            return describe(type.primitive);
+        case BinaryType::PrimitiveArray:
+            return describe(type.primitive) + "[]";
+        default:
+            return describe(type.binary);
     }
 }
 

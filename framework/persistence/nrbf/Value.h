@@ -62,25 +62,50 @@ struct PrimitiveTraits<double> {
 };
 
 template <class T>
-concept Primitive = requires { PrimitiveTraits<T>::type; };
+concept Primitive = requires {
+    PrimitiveTraits<T>::type;
+};
 
 // Calls `f(std::type_identity<T>{})` with the C++ type of `type`; false when the type has no
 // mapping (see PrimitiveTraits), in which case `f` is not called.
 template <class F>
 bool dispatch_primitive(PrimitiveType type, F&& f) {
     switch (type) {
-        case PrimitiveType::Boolean: f(std::type_identity<bool>{}); return true;
-        case PrimitiveType::Byte: f(std::type_identity<std::uint8_t>{}); return true;
-        case PrimitiveType::SByte: f(std::type_identity<std::int8_t>{}); return true;
-        case PrimitiveType::Int16: f(std::type_identity<std::int16_t>{}); return true;
-        case PrimitiveType::UInt16: f(std::type_identity<std::uint16_t>{}); return true;
-        case PrimitiveType::Int32: f(std::type_identity<std::int32_t>{}); return true;
-        case PrimitiveType::UInt32: f(std::type_identity<std::uint32_t>{}); return true;
-        case PrimitiveType::Int64: f(std::type_identity<std::int64_t>{}); return true;
-        case PrimitiveType::UInt64: f(std::type_identity<std::uint64_t>{}); return true;
-        case PrimitiveType::Single: f(std::type_identity<float>{}); return true;
-        case PrimitiveType::Double: f(std::type_identity<double>{}); return true;
-        default: return false;
+        case PrimitiveType::Boolean:
+            f(std::type_identity<bool>{});
+            return true;
+        case PrimitiveType::Byte:
+            f(std::type_identity<std::uint8_t>{});
+            return true;
+        case PrimitiveType::SByte:
+            f(std::type_identity<std::int8_t>{});
+            return true;
+        case PrimitiveType::Int16:
+            f(std::type_identity<std::int16_t>{});
+            return true;
+        case PrimitiveType::UInt16:
+            f(std::type_identity<std::uint16_t>{});
+            return true;
+        case PrimitiveType::Int32:
+            f(std::type_identity<std::int32_t>{});
+            return true;
+        case PrimitiveType::UInt32:
+            f(std::type_identity<std::uint32_t>{});
+            return true;
+        case PrimitiveType::Int64:
+            f(std::type_identity<std::int64_t>{});
+            return true;
+        case PrimitiveType::UInt64:
+            f(std::type_identity<std::uint64_t>{});
+            return true;
+        case PrimitiveType::Single:
+            f(std::type_identity<float>{});
+            return true;
+        case PrimitiveType::Double:
+            f(std::type_identity<double>{});
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -102,9 +127,9 @@ struct ValueOver {
 }  // namespace detail
 
 // The value of one member. The alternative held fixes the member's type in the stream.
-using Value = detail::ValueOver<bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t,
-                                std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float,
-                                double>::type;
+using Value =
+    detail::ValueOver<bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t, std::int32_t,
+                      std::uint32_t, std::int64_t, std::uint64_t, float, double>::type;
 
 // A member's declared type as a class record states it: the binary type and, for a primitive
 // or a primitive array, the primitive type.
@@ -133,7 +158,8 @@ constexpr MemberType member_type_of() {
     } else {
         static_assert(Primitive<typename T::value_type::value_type>,
                       "a member is a primitive, a nullable string or a nullable primitive array");
-        return MemberType::primitive_array_of(PrimitiveTraits<typename T::value_type::value_type>::type);
+        return MemberType::primitive_array_of(
+            PrimitiveTraits<typename T::value_type::value_type>::type);
     }
 }
 

@@ -43,9 +43,9 @@ private:
     // The array alternatives of Value, without their null case.
     template <class... P>
     using ArrayOver = std::variant<const std::vector<P>*...>;
-    using AnyArray = ArrayOver<bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t,
-                               std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float,
-                               double>;
+    using AnyArray =
+        ArrayOver<bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t, std::int32_t,
+                  std::uint32_t, std::int64_t, std::uint64_t, float, double>;
     struct DeferredArray {
         std::int32_t id;
         AnyArray elements;

@@ -14,7 +14,8 @@ class Wanderer : public engine::Behaviour {
 public:
     glm::vec3 velocity{0.0f};
     void onPhysicsStep() override {
-        velocity += glm::vec3(engine::Random::range(-1.0f, 1.0f), 0.0f, engine::Random::range(-1.0f, 1.0f)) *
+        velocity += glm::vec3(engine::Random::range(-1.0f, 1.0f), 0.0f,
+                              engine::Random::range(-1.0f, 1.0f)) *
                     engine::Time::deltaTime();
     }
     void onFrame() override {
@@ -28,12 +29,14 @@ std::uint64_t hashTransforms(engine::World& world) {
     auto mix = [&](float value) {
         std::uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
-        for (int i = 0; i < 4; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
+        for (int i = 0; i < 4; ++i)
+            hash = (hash ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
     };
     for (Wanderer* w : world.findObjectsOfType<Wanderer>()) {
         const glm::vec3 p = w->transform().position();
         const glm::quat q = w->transform().rotation();
-        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(v);
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            mix(v);
     }
     return hash;
 }
@@ -44,8 +47,10 @@ std::uint64_t simulate(int frames) {
     engine::LogCapture log;
     engine::FrameLoop loop;
     engine::Random::initState(1234);
-    for (int i = 0; i < 50; ++i) engine::createObject("w" + std::to_string(i)).addComponent<Wanderer>();
-    for (int i = 0; i < frames; ++i) loop.runFrame(1.0f / 60.0f);
+    for (int i = 0; i < 50; ++i)
+        engine::createObject("w" + std::to_string(i)).addComponent<Wanderer>();
+    for (int i = 0; i < frames; ++i)
+        loop.runFrame(1.0f / 60.0f);
     return hashTransforms(loop.world());
 }
 

@@ -17,9 +17,12 @@ class Listener : public engine::Behaviour {
 public:
     void onFrame() override {
         const long frame = engine::Time::frameCount();
-        if (engine::input::pointerWentDown()) trace().push_back("down@" + std::to_string(frame));
-        if (engine::input::pointerWentUp()) trace().push_back("up@" + std::to_string(frame));
-        if (engine::input::keyDown(engine::input::Key::Escape)) trace().push_back("escape@" + std::to_string(frame));
+        if (engine::input::pointerWentDown())
+            trace().push_back("down@" + std::to_string(frame));
+        if (engine::input::pointerWentUp())
+            trace().push_back("up@" + std::to_string(frame));
+        if (engine::input::keyDown(engine::input::Key::Escape))
+            trace().push_back("escape@" + std::to_string(frame));
     }
     void onAppPaused(bool paused) override { trace().push_back(paused ? "paused" : "resumed"); }
     void onFocusChanged(bool focused) override { trace().push_back(focused ? "focus" : "blur"); }
@@ -42,7 +45,8 @@ TEST_F(Frames, ScriptedTouchesKeysAndAppEventsReachBehavioursOnTheirFrames) {
     engine::createObject("listener").addComponent<Listener>();
     frames(8);
     loop.setInputSource(nullptr);
-    EXPECT_EQ(trace(), (std::vector<std::string>{"down@2", "up@3", "escape@4", "blur", "paused", "resumed", "quit"}));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"down@2", "up@3", "escape@4", "blur", "paused",
+                                                 "resumed", "quit"}));
     EXPECT_TRUE(loop.quitRequested());
 }
 

@@ -42,7 +42,8 @@ class Spawner : public engine::Behaviour {
 public:
     bool spawned = false;
     void onFrame() override {
-        if (spawned) return;
+        if (spawned)
+            return;
         spawned = true;
         engine::createObject("late").addComponent<Tracer>().label = "late";
     }
@@ -82,9 +83,9 @@ TEST_F(Lifecycle, OneFrameRunsTheHooksInTheFixedOrder) {
     trace().clear();
 
     frames(2, 0.02f);  // exactly one physics step per frame
-    EXPECT_EQ(trace(), (std::vector<std::string>{"t.first", "t.physics", "t.frame", "routine.frame", "t.after",
-                                                 "routine.end", "t.physics", "t.frame", "routine.frame", "t.after",
-                                                 "routine.end"}));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"t.first", "t.physics", "t.frame", "routine.frame",
+                                                 "t.after", "routine.end", "t.physics", "t.frame",
+                                                 "routine.frame", "t.after", "routine.end"}));
 }
 
 TEST_F(Lifecycle, PhysicsStepsFollowTheScaledTimeAccumulated) {
@@ -110,17 +111,20 @@ TEST_F(Lifecycle, ActivationDownTheHierarchyCreatesOnceAndTogglesEnabled) {
     EXPECT_FALSE(child.activeInHierarchy());
 
     parent.setActive(true);
-    EXPECT_EQ(trace(), (std::vector<std::string>{"p.create", "p.enabled", "c.create", "c.enabled", "quiet.create"}));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"p.create", "p.enabled", "c.create", "c.enabled",
+                                                 "quiet.create"}));
     trace().clear();
 
     parent.setActive(false);
     parent.setActive(true);
-    EXPECT_EQ(trace(), (std::vector<std::string>{"p.disabled", "c.disabled", "p.enabled", "c.enabled"}));
+    EXPECT_EQ(trace(),
+              (std::vector<std::string>{"p.disabled", "c.disabled", "p.enabled", "c.enabled"}));
     trace().clear();
 
     child.getComponent<Tracer>()->setEnabled(false);
     frames(1);
-    EXPECT_EQ(framePasses(), (std::vector<std::string>{"c.disabled", "p.first", "p.frame", "p.after"}))
+    EXPECT_EQ(framePasses(),
+              (std::vector<std::string>{"c.disabled", "p.first", "p.frame", "p.after"}))
         << "a disabled behaviour waits for its first frame";
 }
 
@@ -145,7 +149,8 @@ TEST_F(Lifecycle, DestroyedObjectReadsAsEmptyOnlyAfterTheFrameEnds) {
     EXPECT_TRUE(ref) << "still there during the frame";
     EXPECT_TRUE(component);
     frames(1);
-    EXPECT_EQ(framePasses(), (std::vector<std::string>{"t.frame", "t.after", "t.disabled", "t.destroyed"}));
+    EXPECT_EQ(framePasses(),
+              (std::vector<std::string>{"t.frame", "t.after", "t.disabled", "t.destroyed"}));
     EXPECT_FALSE(ref);
     EXPECT_FALSE(component);
     EXPECT_EQ(world().findObject("doomed"), nullptr);
@@ -158,7 +163,8 @@ TEST_F(Lifecycle, DestroyImmediateEmptiesReferencesAtOnce) {
     engine::destroyImmediate(object);
     EXPECT_FALSE(tracer);
     frames(2);  // the hook lists no longer hold it
-    EXPECT_EQ(trace(), (std::vector<std::string>{"t.create", "t.enabled", "t.disabled", "t.destroyed"}));
+    EXPECT_EQ(trace(),
+              (std::vector<std::string>{"t.create", "t.enabled", "t.disabled", "t.destroyed"}));
 }
 
 TEST_F(Lifecycle, DestroyingOneComponentKeepsTheObject) {

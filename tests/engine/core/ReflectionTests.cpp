@@ -27,7 +27,8 @@ protected:
         engine::SceneObject& object = engine::createObject("probe");
         Probe& probe = object.addComponent<Probe>();
         engine::FileReadContext ctx("inline.json");
-        engine::readFields(engine::typeOf<Probe>(), static_cast<engine::Object*>(&probe), fields, ctx);
+        engine::readFields(engine::typeOf<Probe>(), static_cast<engine::Object*>(&probe), fields,
+                           ctx);
         return probe;
     }
 };
@@ -58,8 +59,10 @@ TEST_F(Reflection, EveryKindOfFieldReadsAndWritesBack) {
     EXPECT_EQ(probe.prefab->name(), "Runner");
 
     nlohmann::json written = nlohmann::json::object();
-    engine::writeFields(engine::typeOf<Probe>(), static_cast<engine::Object*>(&probe), written, NoPaths());
-    for (const char* key : {"label", "count", "flag", "shade", "offset", "values", "range", "prefab"}) {
+    engine::writeFields(engine::typeOf<Probe>(), static_cast<engine::Object*>(&probe), written,
+                        NoPaths());
+    for (const char* key :
+         {"label", "count", "flag", "shade", "offset", "values", "range", "prefab"}) {
         EXPECT_EQ(written[key], fields[key]) << key;
     }
     EXPECT_FALSE(written.contains("hits")) << "runtime state is never written";

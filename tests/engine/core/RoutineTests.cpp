@@ -22,7 +22,8 @@ engine::Routine waitThen(engine::detail::WaitAwaiter wait, std::string label) {
 }
 
 engine::Routine child(int frames) {
-    for (int i = 0; i < frames; ++i) co_await engine::nextFrame();
+    for (int i = 0; i < frames; ++i)
+        co_await engine::nextFrame();
     trace().push_back("child done@" + std::to_string(engine::Time::frameCount()));
 }
 
@@ -74,7 +75,8 @@ TEST_F(Routines, EachWaitResumesOnItsFrame) {
         host.startRoutine(waitThen(c.make(), c.name));
         frames(6, 0.1f);
         ASSERT_EQ(trace().size(), 1u) << c.name;
-        EXPECT_EQ(trace()[0], std::string(c.name) + "@" + std::to_string(start + c.expectedFrame)) << c.name;
+        EXPECT_EQ(trace()[0], std::string(c.name) + "@" + std::to_string(start + c.expectedFrame))
+            << c.name;
     }
 }
 
@@ -125,7 +127,8 @@ TEST_F(Routines, DisablingTheBehaviourKeepsItsRoutinesRunning) {
 TEST_F(Routines, StoppingByHandOrDestroyingEndsOnlyThatRoutine) {
     engine::RoutineHandle first = host.startRoutine(ticker());
     engine::SceneObject& other = engine::createObject("other");
-    engine::RoutineHandle second = other.addComponent<Host>().startRoutine(waitThen(engine::seconds(1), "late"));
+    engine::RoutineHandle second =
+        other.addComponent<Host>().startRoutine(waitThen(engine::seconds(1), "late"));
     host.stopRoutine(first);
     engine::destroy(other);
     frames(1);

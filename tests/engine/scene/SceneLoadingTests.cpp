@@ -66,7 +66,8 @@ TEST_F(SceneLoading, AdditiveLoadAndUnloadProgressOverSeveralFrames) {
     EXPECT_EQ(load.progress(), 0.0f);
     const std::vector<float> progress = runUntilDone(load);
     ASSERT_GE(progress.size(), 3u);
-    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]);
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i], progress[i - 1]);
     EXPECT_EQ(progress.back(), 1.0f);
     EXPECT_NE(world().findObject("ExtraObject"), nullptr);
     EXPECT_NE(world().findObject("Camera"), nullptr) << "additive keeps what was loaded";
@@ -130,12 +131,14 @@ TEST_F(SceneLoading, DataFileErrorsNameTheFileTheObjectAndTheField) {
     const BrokenFile cases[] = {
         {"bad json", R"({ "objects": [ )", "", "", "not valid JSON"},
         {"no objects", R"({ "things": [] })", "", "", "\"objects\""},
-        {"unknown type", R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope::Thing" } ] } ] })",
-         "/A", "", "unknown component type \"Nope::Thing\""},
+        {"unknown type",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope::Thing" } ] } ] })", "/A",
+         "", "unknown component type \"Nope::Thing\""},
         {"unknown field",
          R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [ { "type": "Test::Probe", "speeed": 2 } ] } ] } ] })",
          "/A/B", "Test::Probe.speeed", "no field"},
-        {"wrong kind", R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "count": "six" } ] } ] })",
+        {"wrong kind",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "count": "six" } ] } ] })",
          "/A", "Test::Probe.count", "expected an integer"},
         {"list element",
          R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "values": [1, true] } ] } ] })",
@@ -143,9 +146,11 @@ TEST_F(SceneLoading, DataFileErrorsNameTheFileTheObjectAndTheField) {
         {"nested record",
          R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "range": { "mid": 1 } } ] } ] })",
          "/A", "Test::Probe.range.mid", "no field"},
-        {"bad enum", R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "shade": "PINK" } ] } ] })",
+        {"bad enum",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "shade": "PINK" } ] } ] })",
          "/A", "Test::Probe.shade", "PINK"},
-        {"runtime field", R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "hits": 1 } ] } ] })",
+        {"runtime field",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "hits": 1 } ] } ] })",
          "/A", "Test::Probe.hits", "runtime"},
         {"broken reference",
          R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "target": "/Nowhere" } ] } ] })",
@@ -153,9 +158,12 @@ TEST_F(SceneLoading, DataFileErrorsNameTheFileTheObjectAndTheField) {
         {"reference of the wrong type",
          R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "peer": "/B" } ] }, { "name": "B" } ] })",
          "/A", "Test::Probe.peer", "not a Test::Probe"},
-        {"missing template", R"({ "objects": [ { "template": "Ghost" } ] })", "", "template", "Ghost"},
-        {"layer out of range", R"({ "objects": [ { "name": "A", "layer": 40 } ] })", "/A", "layer", "0 to 31"},
-        {"unknown object key", R"({ "objects": [ { "name": "A", "colour": 1 } ] })", "", "colour", "unknown key"},
+        {"missing template", R"({ "objects": [ { "template": "Ghost" } ] })", "", "template",
+         "Ghost"},
+        {"layer out of range", R"({ "objects": [ { "name": "A", "layer": 40 } ] })", "/A", "layer",
+         "0 to 31"},
+        {"unknown object key", R"({ "objects": [ { "name": "A", "colour": 1 } ] })", "", "colour",
+         "unknown key"},
         {"wired event to a missing method",
          R"({ "objects": [ { "name": "A", "components": [ { "type": "Test::Probe", "onHit": [ { "target": "#Test::Probe", "method": "Explode" } ] } ] } ] })",
          "/A", "Test::Probe.onHit[0]", "Explode"},
@@ -178,14 +186,16 @@ TEST_F(SceneLoading, ABrokenSceneLoadedAsynchronouslyIsLoggedAndFailsTheOperatio
     // Built on the fly so the test data folder holds only good scenes.
     const auto folder = dataDir / "assets";
     std::filesystem::create_directories(folder / "scenes");
-    engine::files::writeAtomically(folder / "scenes" / "Bad.scene.json",
-                                   std::string_view(R"({ "objects": [ { "name": "X", "layer": "top" } ] })"));
+    engine::files::writeAtomically(
+        folder / "scenes" / "Bad.scene.json",
+        std::string_view(R"({ "objects": [ { "name": "X", "layer": "top" } ] })"));
     engine::paths::setPackagedDataPath(folder);
     engine::AsyncOperation op = scenes().loadSceneAsync("Bad");
     runUntilDone(op);
     EXPECT_TRUE(op.failed());
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_NE(log.errors()[0].find("Bad.scene.json: object /X, field 'layer'"), std::string::npos) << log.errors()[0];
+    EXPECT_NE(log.errors()[0].find("Bad.scene.json: object /X, field 'layer'"), std::string::npos)
+        << log.errors()[0];
 }
 
 }  // namespace

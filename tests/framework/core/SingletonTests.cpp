@@ -18,7 +18,9 @@ class SecondManager : public BrumelGameEngine::Utility::Singleton<SecondManager>
 public:
     int setting = 1;
     int creations = 0;
-    static void describe(engine::TypeInfo<SecondManager>& t) { t.field("setting", &SecondManager::setting); }
+    static void describe(engine::TypeInfo<SecondManager>& t) {
+        t.field("setting", &SecondManager::setting);
+    }
     void onCreate() override {
         Singleton<SecondManager>::onCreate();
         ++creations;
@@ -80,7 +82,8 @@ TEST_F(Managers, AManagerReachedBeforeItsCreationIsTakenFromTheScene) {
     ASSERT_EQ(seconds.size(), 1u) << "not created twice";
     EXPECT_EQ(seconds[0]->sceneObject().name(), "Second");
     EXPECT_EQ(seconds[0]->creations, 1);
-    EXPECT_EQ(::Test::FirstManager::Instance()->seenSetting, 42) << "the scene's settings, not defaults";
+    EXPECT_EQ(::Test::FirstManager::Instance()->seenSetting, 42)
+        << "the scene's settings, not defaults";
     EXPECT_TRUE(log.inOrder({"Awake Core Manager", "Awake First", "Awake Second"}));
     EXPECT_EQ(engine::Time::targetFrameRate(), 30);
     EXPECT_EQ(engine::Time::vSyncCount(), 1);
@@ -91,23 +94,27 @@ TEST_F(Managers, ADuplicateDestroysItselfButStillAppliesItsSettings) {
     loop.scenes().loadSceneNow("Boot");
     CoreManager* original = CoreManager::Instance();
     engine::AsyncOperation op = loop.scenes().loadSceneAsync("Later", engine::LoadMode::Additive);
-    while (!op.isDone()) frames(1);
+    while (!op.isDone())
+        frames(1);
     EXPECT_EQ(engine::Time::targetFrameRate(), -1) << "platform default rate";
     EXPECT_EQ(engine::Time::vSyncCount(), 2);
-    EXPECT_NE(world().findObject("Core Again"), nullptr) << "destruction waits for the frame to end";
+    EXPECT_NE(world().findObject("Core Again"), nullptr)
+        << "destruction waits for the frame to end";
     frames(1);
     EXPECT_EQ(world().findObject("Core Again"), nullptr) << "the whole object goes";
     EXPECT_EQ(world().findObjectsOfType<CoreManager>().size(), 1u);
     EXPECT_EQ(CoreManager::Instance(), original);
     const auto plain = log.plain();
-    EXPECT_EQ(std::count(plain.begin(), plain.end(), "Awake Core Manager"), 2) << "the duplicate logs its creation too";
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), "Awake Core Manager"), 2)
+        << "the duplicate logs its creation too";
 }
 
 TEST_F(Managers, ManagersSurviveASingleModeSceneChangeWithTheirState) {
     loop.scenes().loadSceneNow("Boot");
     ::Test::SecondManager::Instance()->setting = 99;
     engine::AsyncOperation op = loop.scenes().loadSceneAsync("Later", engine::LoadMode::Single);
-    while (!op.isDone()) frames(1);
+    while (!op.isDone())
+        frames(1);
     frames(1);
     EXPECT_NE(world().findObject("First"), nullptr);
     ASSERT_NE(world().findObject("Second"), nullptr);
@@ -122,7 +129,8 @@ TEST_F(Managers, AFailingCreationReleasesTheLockAndPassesTheError) {
     EXPECT_THROW(::Test::FailingManager::Instance(), std::runtime_error);
     bool locked = false;
     std::thread other([&] {
-        std::unique_lock lock(BrumelGameEngine::Utility::BehaviourUtility::syncRoot(), std::try_to_lock);
+        std::unique_lock lock(BrumelGameEngine::Utility::BehaviourUtility::syncRoot(),
+                              std::try_to_lock);
         locked = lock.owns_lock();
     });
     other.join();

@@ -26,12 +26,16 @@ const Schema& probe_schema() {
 }
 
 const std::vector<TestStream::MemberDecl> kProbeMembers = {
-    {"count", B::Primitive, P::Int32}, {"label", B::String}, {"flags", B::PrimitiveArray, P::Boolean}};
+    {"count", B::Primitive, P::Int32},
+    {"label", B::String},
+    {"flags", B::PrimitiveArray, P::Boolean}};
 
 // Header, library and class record of a probe; its member values follow.
 TestStream probe_class() {
-    return TestStream().header().library(2, "Test, Version=1.0.0.0").class_record(1, "Test.Probe",
-                                                                                 kProbeMembers, 2);
+    return TestStream()
+        .header()
+        .library(2, "Test, Version=1.0.0.0")
+        .class_record(1, "Test.Probe", kProbeMembers, 2);
 }
 
 ClassValue probe_value(std::int32_t count, NullableString label, NullableArray<bool> flags) {
@@ -76,43 +80,45 @@ TEST(NrbfReader, ReadsEveryFormAValueCanTake) {
 
     const ClassValue value = read(stream.bytes(), schema);
 
-    const ClassValue expected{"Test.Forms",
-                              "Lib",
-                              {{"inline", NullableString("first")},
-                               {"shared", NullableString("first")},
-                               {"later", NullableString("after the class")},
-                               {"none", NullableString()},
-                               {"inline_array", NullableArray<std::int16_t>(std::vector<std::int16_t>{-2})},
-                               {"referenced_array", NullableArray<std::int16_t>(std::vector<std::int16_t>{1, -32768})},
-                               {"no_array", NullableArray<std::int16_t>()}}};
+    const ClassValue expected{
+        "Test.Forms",
+        "Lib",
+        {{"inline", NullableString("first")},
+         {"shared", NullableString("first")},
+         {"later", NullableString("after the class")},
+         {"none", NullableString()},
+         {"inline_array", NullableArray<std::int16_t>(std::vector<std::int16_t>{-2})},
+         {"referenced_array", NullableArray<std::int16_t>(std::vector<std::int16_t>{1, -32768})},
+         {"no_array", NullableArray<std::int16_t>()}}};
     EXPECT_EQ(value, expected);
 }
 
 TEST(NrbfReader, BindsMembersByNameAndReturnsThemInSchemaOrder) {
-    const TestStream stream = TestStream()
-                                  .header()
-                                  .library(2, "Test, Version=1.0.0.0")
-                                  .class_record(1, "Test.Probe",
-                                                {kProbeMembers[2], kProbeMembers[0], kProbeMembers[1]},
-                                                2)
-                                  .reference(3)
-                                  .i32(5)
-                                  .null()
-                                  .bool_array(3, {true})
-                                  .end();
+    const TestStream stream =
+        TestStream()
+            .header()
+            .library(2, "Test, Version=1.0.0.0")
+            .class_record(1, "Test.Probe", {kProbeMembers[2], kProbeMembers[0], kProbeMembers[1]},
+                          2)
+            .reference(3)
+            .i32(5)
+            .null()
+            .bool_array(3, {true})
+            .end();
     EXPECT_EQ(read(stream.bytes(), probe_schema()), probe_value(5, {}, std::vector<bool>{true}));
 }
 
 TEST(NrbfReader, AMemberTheStreamLacksTakesTheSchemaDefault) {
     Schema schema = probe_schema();
     schema.members[1].default_if_absent = NullableString("unnamed");
-    const TestStream stream = TestStream()
-                                  .header()
-                                  .library(2, "Test, Version=1.0.0.0")
-                                  .class_record(1, "Test.Probe", {kProbeMembers[0], kProbeMembers[2]}, 2)
-                                  .i32(9)
-                                  .null()
-                                  .end();
+    const TestStream stream =
+        TestStream()
+            .header()
+            .library(2, "Test, Version=1.0.0.0")
+            .class_record(1, "Test.Probe", {kProbeMembers[0], kProbeMembers[2]}, 2)
+            .i32(9)
+            .null()
+            .end();
     EXPECT_EQ(read(stream.bytes(), schema), probe_value(9, "unnamed", {}));
 }
 
@@ -160,12 +166,17 @@ struct BrokenStream {
 };
 
 const BrokenStream kBrokenStreams[] = {
-    {"no serialization header",
-     [] { return TestStream().fault().library(2, "Lib"); },
+    {"no serialization header", [] { return TestStream().fault().library(2, "Lib"); },
      "does not start with a serialization header"},
     {"another format version",
      [] {
-         return TestStream().record(RecordType::SerializedStreamHeader).i32(1).i32(-1).fault().i32(2).i32(0);
+         return TestStream()
+             .record(RecordType::SerializedStreamHeader)
+             .i32(1)
+             .i32(-1)
+             .fault()
+             .i32(2)
+             .i32(0);
      },
      "format version 2.0"},
     {"a record type the format lacks", [] { return TestStream().header().fault().u8(99); },
@@ -178,7 +189,12 @@ const BrokenStream kBrokenStreams[] = {
      "found ClassWithMembers"},
     {"a class id that is not the root",
      [] {
-         return TestStream().header(1).library(2, "Lib").record(RecordType::ClassWithMembersAndTypes).fault().i32(5);
+         return TestStream()
+             .header(1)
+             .library(2, "Lib")
+             .record(RecordType::ClassWithMembersAndTypes)
+             .fault()
+             .i32(5);
      },
      "object id 5 but the header names root object 1"},
     {"another class",
@@ -194,34 +210,66 @@ const BrokenStream kBrokenStreams[] = {
      "holds class 'Test.Intruder', expected 'Test.Probe'"},
     {"a string length past the end",
      [] {
-         return TestStream().header().record(RecordType::BinaryLibrary).i32(2).fault().raw(
-             {0xE8, 0x07, 'L'});
+         return TestStream()
+             .header()
+             .record(RecordType::BinaryLibrary)
+             .i32(2)
+             .fault()
+             .raw({0xE8, 0x07, 'L'});
      },
      "library name declares 1000 bytes but only 1 are left"},
     {"the largest string length",
      [] {
-         return TestStream().header().record(RecordType::BinaryLibrary).i32(2).fault().raw(
-             {0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'L'});
+         return TestStream()
+             .header()
+             .record(RecordType::BinaryLibrary)
+             .i32(2)
+             .fault()
+             .raw({0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'L'});
      },
      "declares 2147483647 bytes, more than the limit"},
     {"a length prefix of six bytes",
      [] {
-         return TestStream().header().record(RecordType::BinaryLibrary).i32(2).fault().raw(
-             {0x80, 0x80, 0x80, 0x80, 0x80, 0x01});
+         return TestStream()
+             .header()
+             .record(RecordType::BinaryLibrary)
+             .i32(2)
+             .fault()
+             .raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x01});
      },
      "does not fit in 31 bits"},
     {"a string above the limit",
-     [] { return TestStream().header().record(RecordType::BinaryLibrary).i32(2).fault().text("Library"); },
+     [] {
+         return TestStream()
+             .header()
+             .record(RecordType::BinaryLibrary)
+             .i32(2)
+             .fault()
+             .text("Library");
+     },
      "more than the limit of 4",
      {.max_string_bytes = 4}},
     {"a string that is not UTF-8",
      [] {
-         return TestStream().header().record(RecordType::BinaryLibrary).i32(2).u8(2).u8(0xC3).fault().u8(0x28);
+         return TestStream()
+             .header()
+             .record(RecordType::BinaryLibrary)
+             .i32(2)
+             .u8(2)
+             .u8(0xC3)
+             .fault()
+             .u8(0x28);
      },
      "not valid UTF-8"},
     {"a library id defined twice",
      [] {
-         return TestStream().header().library(2, "Lib").record(RecordType::BinaryLibrary).fault().i32(2).text("Lib");
+         return TestStream()
+             .header()
+             .library(2, "Lib")
+             .record(RecordType::BinaryLibrary)
+             .fault()
+             .i32(2)
+             .text("Lib");
      },
      "library id 2 is defined twice"},
     {"a member count past the end",
@@ -334,7 +382,13 @@ const BrokenStream kBrokenStreams[] = {
      },
      "lacks member 'label'"},
     {"a library id no record defines",
-     [] { return TestStream().header().library(2, "Lib").class_record(1, "Test.Probe", kProbeMembers, 9).fault_before(4); },
+     [] {
+         return TestStream()
+             .header()
+             .library(2, "Lib")
+             .class_record(1, "Test.Probe", kProbeMembers, 9)
+             .fault_before(4);
+     },
      "library id 9, which no library record defines"},
     {"a Boolean byte that is neither 0 nor 1",
      [] { return probe_class().i32(1).null().array_header(3, 2, P::Boolean).u8(1).fault().u8(2); },
@@ -350,7 +404,14 @@ const BrokenStream kBrokenStreams[] = {
      "member 'flags' (Boolean[]) refers to object id 3, which is String"},
     {"a reference to an array of another element type",
      [] {
-         return probe_class().i32(1).null().fault().reference(3).array_header(3, 1, P::Byte).u8(1).end();
+         return probe_class()
+             .i32(1)
+             .null()
+             .fault()
+             .reference(3)
+             .array_header(3, 1, P::Byte)
+             .u8(1)
+             .end();
      },
      "which is Byte[]"},
     {"a string member given an array",
@@ -367,37 +428,72 @@ const BrokenStream kBrokenStreams[] = {
      "object id 3 is defined twice"},
     {"an array length far past the end",
      [] {
-         return probe_class().i32(1).null().record(RecordType::ArraySinglePrimitive).i32(3).fault().i32(0x7FFFFFFF).u8(
-             static_cast<std::uint8_t>(P::Int64));
+         return probe_class()
+             .i32(1)
+             .null()
+             .record(RecordType::ArraySinglePrimitive)
+             .i32(3)
+             .fault()
+             .i32(0x7FFFFFFF)
+             .u8(static_cast<std::uint8_t>(P::Int64));
      },
      "declares 2147483647 Int64 elements; that count is above the limit of 1048576"},
     {"an array length past the end",
      [] {
-         return probe_class().i32(1).null().record(RecordType::ArraySinglePrimitive).i32(3).fault().i32(1 << 20).u8(
-             static_cast<std::uint8_t>(P::Int64)).raw(std::vector<std::uint8_t>(64, 0));
+         return probe_class()
+             .i32(1)
+             .null()
+             .record(RecordType::ArraySinglePrimitive)
+             .i32(3)
+             .fault()
+             .i32(1 << 20)
+             .u8(static_cast<std::uint8_t>(P::Int64))
+             .raw(std::vector<std::uint8_t>(64, 0));
      },
      "declares 1048576 Int64 elements; that count is more than the bytes left can hold"},
     {"a negative array length",
      [] {
-         return probe_class().i32(1).null().record(RecordType::ArraySinglePrimitive).i32(3).fault().i32(-4).u8(
-             static_cast<std::uint8_t>(P::Boolean));
+         return probe_class()
+             .i32(1)
+             .null()
+             .record(RecordType::ArraySinglePrimitive)
+             .i32(3)
+             .fault()
+             .i32(-4)
+             .u8(static_cast<std::uint8_t>(P::Boolean));
      },
      "declares -4 Boolean elements; that count is negative"},
     {"an array above the limit",
      [] {
-         return probe_class().i32(1).null().record(RecordType::ArraySinglePrimitive).i32(3).fault().i32(3).u8(
-             static_cast<std::uint8_t>(P::Boolean)).raw({1, 1, 1});
+         return probe_class()
+             .i32(1)
+             .null()
+             .record(RecordType::ArraySinglePrimitive)
+             .i32(3)
+             .fault()
+             .i32(3)
+             .u8(static_cast<std::uint8_t>(P::Boolean))
+             .raw({1, 1, 1});
      },
      "above the limit of 2",
      {.max_array_elements = 2}},
     {"an array of an unsupported element type",
      [] {
-         return probe_class().i32(1).null().record(RecordType::ArraySinglePrimitive).i32(3).i32(1).fault().u8(
-             static_cast<std::uint8_t>(P::Char));
+         return probe_class()
+             .i32(1)
+             .null()
+             .record(RecordType::ArraySinglePrimitive)
+             .i32(3)
+             .i32(1)
+             .fault()
+             .u8(static_cast<std::uint8_t>(P::Char));
      },
      "element type Char, which is not supported"},
     {"a second class record",
-     [] { return probe_class().i32(1).null().null().fault().class_record(4, "Test.Probe", kProbeMembers, 2); },
+     [] {
+         return probe_class().i32(1).null().null().fault().class_record(4, "Test.Probe",
+                                                                        kProbeMembers, 2);
+     },
      "unexpected ClassWithMembersAndTypes record after the class record"},
     {"no end record", [] { return probe_class().i32(1).null().null().fault(); },
      "stream ends inside record type"},

@@ -90,8 +90,8 @@ void for_each_reference_file(const std::function<void(const ReferenceFile&)>& ch
         ReferenceFile file;
         file.name = entry.path().filename().string();
         SCOPED_TRACE(file.name);
-        const Json json = Json::parse(Testing::read_text(
-            std::filesystem::path(entry.path()).replace_extension(".json")));
+        const Json json = Json::parse(
+            Testing::read_text(std::filesystem::path(entry.path()).replace_extension(".json")));
         file.codec = record_for(json.at("class").get<std::string>());
         ASSERT_NE(file.codec, nullptr) << "no record has class " << json.at("class");
         const Schema& schema = file.codec->schema();

@@ -50,7 +50,11 @@ public:
     }
 
     TestStream& header(std::int32_t root_id = 1, std::int32_t major = 1, std::int32_t minor = 0) {
-        return record(RecordType::SerializedStreamHeader).i32(root_id).i32(-1).i32(major).i32(minor);
+        return record(RecordType::SerializedStreamHeader)
+            .i32(root_id)
+            .i32(-1)
+            .i32(major)
+            .i32(minor);
     }
     TestStream& library(std::int32_t id, std::string_view name) {
         return record(RecordType::BinaryLibrary).i32(id).text(name);

@@ -46,12 +46,13 @@ TEST(NrbfWriter, SharesTheEmptyStringButWritesEqualStringsAgain) {
 }
 
 TEST(NrbfWriter, WritesArraysAfterTheClassRecordWithIdsInMemberOrder) {
-    const ClassValue value{"Test.Arrays",
-                           "Lib",
-                           {{"first", NullableArray<std::int32_t>(std::vector<std::int32_t>{1, -1})},
-                            {"name", NullableString("n")},
-                            {"none", NullableArray<std::uint8_t>()},
-                            {"second", NullableArray<bool>(std::vector<bool>{})}}};
+    const ClassValue value{
+        "Test.Arrays",
+        "Lib",
+        {{"first", NullableArray<std::int32_t>(std::vector<std::int32_t>{1, -1})},
+         {"name", NullableString("n")},
+         {"none", NullableArray<std::uint8_t>()},
+         {"second", NullableArray<bool>(std::vector<bool>{})}}};
     const TestStream expected = TestStream()
                                     .header()
                                     .library(2, "Lib")
@@ -106,37 +107,36 @@ Member extremes(const std::string& name) {
 }
 
 TEST(NrbfWriter, EveryMemberTypeReadsBackAsWritten) {
-    const ClassValue value{
-        "Test.Everything",
-        "Everything, Version=1.2.3.4",
-        {{"bool", true},
-         {"byte", std::uint8_t{255}},
-         {"sbyte", std::int8_t{-128}},
-         {"int16", std::int16_t{-32768}},
-         {"uint16", std::uint16_t{65535}},
-         {"int32", std::numeric_limits<std::int32_t>::min()},
-         {"uint32", std::numeric_limits<std::uint32_t>::max()},
-         {"int64", std::numeric_limits<std::int64_t>::min()},
-         {"uint64", std::numeric_limits<std::uint64_t>::max()},
-         {"single", -std::numeric_limits<float>::infinity()},
-         {"double", std::numeric_limits<double>::denorm_min()},
-         {"text", NullableString("Zo\xC3\xAB \xF0\x9F\x98\xBA")},
-         {"long_text", NullableString(std::string(20000, 'w'))},
-         {"empty", NullableString("")},
-         {"empty_again", NullableString("")},
-         {"null_text", NullableString()},
-         {"bools", NullableArray<bool>(std::vector<bool>{true, false, true})},
-         extremes<std::uint8_t>("bytes"),
-         extremes<std::int8_t>("sbytes"),
-         extremes<std::int16_t>("int16s"),
-         extremes<std::uint16_t>("uint16s"),
-         extremes<std::int32_t>("int32s"),
-         extremes<std::uint32_t>("uint32s"),
-         extremes<std::int64_t>("int64s"),
-         extremes<std::uint64_t>("uint64s"),
-         extremes<float>("singles"),
-         extremes<double>("doubles"),
-         {"null_array", NullableArray<double>()}}};
+    const ClassValue value{"Test.Everything",
+                           "Everything, Version=1.2.3.4",
+                           {{"bool", true},
+                            {"byte", std::uint8_t{255}},
+                            {"sbyte", std::int8_t{-128}},
+                            {"int16", std::int16_t{-32768}},
+                            {"uint16", std::uint16_t{65535}},
+                            {"int32", std::numeric_limits<std::int32_t>::min()},
+                            {"uint32", std::numeric_limits<std::uint32_t>::max()},
+                            {"int64", std::numeric_limits<std::int64_t>::min()},
+                            {"uint64", std::numeric_limits<std::uint64_t>::max()},
+                            {"single", -std::numeric_limits<float>::infinity()},
+                            {"double", std::numeric_limits<double>::denorm_min()},
+                            {"text", NullableString("Zo\xC3\xAB \xF0\x9F\x98\xBA")},
+                            {"long_text", NullableString(std::string(20000, 'w'))},
+                            {"empty", NullableString("")},
+                            {"empty_again", NullableString("")},
+                            {"null_text", NullableString()},
+                            {"bools", NullableArray<bool>(std::vector<bool>{true, false, true})},
+                            extremes<std::uint8_t>("bytes"),
+                            extremes<std::int8_t>("sbytes"),
+                            extremes<std::int16_t>("int16s"),
+                            extremes<std::uint16_t>("uint16s"),
+                            extremes<std::int32_t>("int32s"),
+                            extremes<std::uint32_t>("uint32s"),
+                            extremes<std::int64_t>("int64s"),
+                            extremes<std::uint64_t>("uint64s"),
+                            extremes<float>("singles"),
+                            extremes<double>("doubles"),
+                            {"null_array", NullableArray<double>()}}};
     Schema schema{value.class_name, {}, false};
     for (const Member& member : value.members) {
         schema.members.push_back({member.name, member.type(), {}});
@@ -157,9 +157,8 @@ TEST_P(NrbfLengthPrefix, TakesSevenBitsPerByteLowFirst) {
     writer.length_prefixed_string(text);
     const std::vector<std::uint8_t> bytes = writer.take();
 
-    const std::vector<std::uint8_t> prefix(bytes.begin(),
-                                           bytes.begin() + static_cast<std::ptrdiff_t>(
-                                                               GetParam().prefix.size()));
+    const std::vector<std::uint8_t> prefix(
+        bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(GetParam().prefix.size()));
     EXPECT_EQ(prefix, GetParam().prefix);
     ByteReader reader(bytes);
     EXPECT_EQ(reader.length_prefixed_string("text", text.size()), text);

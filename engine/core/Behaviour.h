@@ -95,6 +95,7 @@ private:
     bool notifiedActive_ = false;  // last state reported through onEnabled/onDisabled
     bool runnable_ = false;        // active, enabled and started: the frame passes check this only
     bool dying_ = false;           // its destruction hooks have run
+    std::uint32_t hooks_ = 0;      // the per-frame hooks its type overrides
     std::uint64_t creationOrder_ = 0;
 };
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
+
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeMacros.h"
 
@@ -16,6 +20,18 @@ class Component : public Object {
     ENGINE_ROOT_TYPE("engine::Component")
 public:
     ~Component() override;
+
+    // Components come from the component pool (see ComponentPool.h).
+    static void* operator new(std::size_t size) { return componentPool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        componentPool::release(block, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     SceneObject& sceneObject() const { return *owner_; }
     Transform& transform() const;

@@ -38,10 +38,7 @@ World::World() {
     if (g_current)
         throw std::logic_error("only one engine::World may exist at a time");
     g_current = this;
-    frameList_.reserve(1024);
     firstFrameList_.reserve(256);
-    physicsList_.reserve(256);
-    afterFrameList_.reserve(256);
     allBehaviours_.reserve(1024);
     pendingDestroy_.reserve(64);
     flushBatch_.reserve(64);
@@ -222,13 +219,8 @@ void World::createBehaviour(Behaviour& b) {
     b.created_ = true;
     b.creationOrder_ = nextCreationOrder_++;
     const std::uint32_t hooks = b.typeDesc().hooks();
+    b.hooks_ = hooks;
     allBehaviours_.push_back(&b);
-    if (hooks & kHookFrame)
-        frameList_.push_back(&b);
-    if (hooks & kHookPhysicsStep)
-        physicsList_.push_back(&b);
-    if (hooks & kHookAfterFrame)
-        afterFrameList_.push_back(&b);
     if (hooks & kHookFirstFrame) {
         firstFrameList_.push_back(&b);
     } else {
@@ -243,14 +235,35 @@ void World::refreshBehaviour(Behaviour& b) {
         b.created_ && !b.dying_ && b.enabled_ && b.sceneObject().activeInHierarchy();
     if (shouldBeActive != b.notifiedActive_) {
         b.notifiedActive_ = shouldBeActive;
-        b.runnable_ = shouldBeActive && b.started_;
+        setRunnable(b, shouldBeActive && b.started_);
         if (shouldBeActive) {
             b.onEnabled();
         } else {
             b.onDisabled();
         }
     }
-    b.runnable_ = b.notifiedActive_ && b.started_;
+    setRunnable(b, b.notifiedActive_ && b.started_);
+}
+
+void World::setRunnable(Behaviour& b, bool runnable) {
+    if (b.runnable_ == runnable)
+        return;
+    b.runnable_ = runnable;
+    if (runnable) {
+        if (b.hooks_ & kHookFrame)
+            frameHooks_.add(b, b.creationOrder_);
+        if (b.hooks_ & kHookPhysicsStep)
+            physicsHooks_.add(b, b.creationOrder_);
+        if (b.hooks_ & kHookAfterFrame)
+            afterFrameHooks_.add(b, b.creationOrder_);
+    } else {
+        if (b.hooks_ & kHookFrame)
+            frameHooks_.remove(b, b.creationOrder_);
+        if (b.hooks_ & kHookPhysicsStep)
+            physicsHooks_.remove(b, b.creationOrder_);
+        if (b.hooks_ & kHookAfterFrame)
+            afterFrameHooks_.remove(b, b.creationOrder_);
+    }
 }
 
 void World::onObjectDeactivated(SceneObject& object) {
@@ -272,7 +285,7 @@ void World::runFirstFrameHooks() {
         firstFrameList_[i] = nullptr;
         removed = true;
         b->started_ = true;
-        b->runnable_ = true;
+        setRunnable(*b, true);
         guarded(*b, "onFirstFrame", [b] { b->onFirstFrame(); });
     }
     if (removed)
@@ -280,30 +293,17 @@ void World::runFirstFrameHooks() {
 }
 
 void World::runPhysicsStepHooks() {
-    const std::size_t count = physicsList_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = physicsList_[i];
-        if (b && b->runnable_)
-            guarded(*b, "onPhysicsStep", [b] { b->onPhysicsStep(); });
-    }
+    physicsHooks_.run(
+        [](Behaviour& b) { guarded(b, "onPhysicsStep", [&b] { b.onPhysicsStep(); }); });
 }
 
 void World::runFrameHooks() {
-    const std::size_t count = frameList_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = frameList_[i];
-        if (b && b->runnable_)
-            guarded(*b, "onFrame", [b] { b->onFrame(); });
-    }
+    frameHooks_.run([](Behaviour& b) { guarded(b, "onFrame", [&b] { b.onFrame(); }); });
 }
 
 void World::runAfterFrameHooks() {
-    const std::size_t count = afterFrameList_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = afterFrameList_[i];
-        if (b && b->runnable_)
-            guarded(*b, "onAfterFrame", [b] { b->onAfterFrame(); });
-    }
+    afterFrameHooks_.run(
+        [](Behaviour& b) { guarded(b, "onAfterFrame", [&b] { b.onAfterFrame(); }); });
 }
 
 template <typename Fn>
@@ -362,9 +362,9 @@ void World::runDestroyHooks(Component& component) {
         return;
     routines_.stopAllOwnedBy(b->id());
     b->dying_ = true;
+    setRunnable(*b, false);
     if (b->notifiedActive_) {
         b->notifiedActive_ = false;
-        b->runnable_ = false;
         guarded(*b, "onDisabled", [b] { b->onDisabled(); });
     }
     if (b->created_)
@@ -384,9 +384,6 @@ void World::runDestroyHooks(SceneObject& root) {
 void World::compactLists() {
     auto gone = [](Behaviour* b) { return !b || b->isDestroyRequested() || b->dying_; };
     std::erase_if(firstFrameList_, gone);
-    std::erase_if(frameList_, gone);
-    std::erase_if(physicsList_, gone);
-    std::erase_if(afterFrameList_, gone);
     std::erase_if(allBehaviours_, gone);
     listsNeedCompaction_ = false;
 }
@@ -428,8 +425,8 @@ void World::flushDestroyed() {
 }
 
 void World::forgetBehaviourNow(Behaviour& behaviour) {
-    for (auto* list :
-         {&firstFrameList_, &frameList_, &physicsList_, &afterFrameList_, &allBehaviours_}) {
+    setRunnable(behaviour, false);
+    for (auto* list : {&firstFrameList_, &allBehaviours_}) {
         std::replace(list->begin(), list->end(), &behaviour, static_cast<Behaviour*>(nullptr));
     }
     listsNeedCompaction_ = true;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FrameSystem.h"
+#include "engine/core/HookList.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -87,7 +88,8 @@ public:
     void refreshBehaviour(Behaviour& behaviour);
     void onObjectDeactivated(SceneObject& object);
 
-    std::size_t behaviourCount() const { return frameList_.size(); }
+    // Behaviours created and not yet destroyed.
+    std::size_t behaviourCount() const { return allBehaviours_.size(); }
 
 private:
     template <typename Fn>
@@ -95,6 +97,7 @@ private:
     void runDestroyHooks(SceneObject& root);
     void runDestroyHooks(Component& component);
     void forgetBehaviourNow(Behaviour& behaviour);
+    void setRunnable(Behaviour& behaviour, bool runnable);
     void compactLists();
     void deleteMarked(SceneObject& object);
     void deleteComponent(Component& component);
@@ -106,9 +109,9 @@ private:
     Scene* activeScene_ = nullptr;
 
     std::vector<Behaviour*> firstFrameList_;
-    std::vector<Behaviour*> frameList_;
-    std::vector<Behaviour*> physicsList_;
-    std::vector<Behaviour*> afterFrameList_;
+    HookList frameHooks_{4096};
+    HookList physicsHooks_{1024};
+    HookList afterFrameHooks_{1024};
     std::vector<Behaviour*> allBehaviours_;  // every created behaviour, for app events
     std::uint64_t nextCreationOrder_ = 1;
     bool listsNeedCompaction_ = false;

@@ -11,7 +11,7 @@ namespace {
 namespace Nrbf = Persistence::Nrbf;
 using Nrbf::field;
 
-// The stream names the compiler-generated fields behind the record's properties.
+// The stream names each member after its stored field rather than its property.
 constexpr Nrbf::RecordLayout kLayout{
     SSaveData::kClassName,
     SSaveData::kLibraryName,

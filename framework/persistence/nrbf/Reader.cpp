@@ -376,8 +376,11 @@ private:
         for (std::size_t i = 0; i < schema_.members.size(); ++i) {
             const MemberSchema& member = schema_.members[i];
             // check_required_members made sure that a member without a default was bound.
-            result.members.push_back(
-                {member.name, bound_[i] ? std::move(*bound_[i]) : *member.default_if_absent});
+            if (bound_[i]) {
+                result.members.push_back({member.name, std::move(*bound_[i])});
+            } else {
+                result.members.push_back({member.name, *member.default_if_absent});
+            }
         }
         return result;
     }

@@ -99,7 +99,8 @@ void for_each_reference_file(const std::function<void(const ReferenceFile&)>& ch
         file.bytes = Testing::read_bytes(entry.path());
         const auto stream_bytes = json.at("stream_bytes").get<std::size_t>();
         ASSERT_EQ(file.bytes.size(), stream_bytes + json.at("trailing_bytes").get<std::size_t>());
-        file.stream.assign(file.bytes.begin(), file.bytes.begin() + stream_bytes);
+        file.stream.assign(file.bytes.begin(),
+                           file.bytes.begin() + static_cast<std::ptrdiff_t>(stream_bytes));
 
         const Json& stream_members = json.at("stream_members");
         const Json& values = json.at("members");

@@ -275,7 +275,7 @@ BENCHMARK(BM_LoadScene1000Objects_FromFile)->UseManualTime()->Unit(benchmark::kM
 void BM_ParseSceneText1000Objects(benchmark::State& state) {
     const std::string& text = sceneText();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::parseDataText(text, "generated.scene"));
+        benchmark::DoNotOptimize(engine::parseData(text, "generated.scene"));
     }
 }
 BENCHMARK(BM_ParseSceneText1000Objects)->Unit(benchmark::kMillisecond);

@@ -24,36 +24,19 @@ Object* resolveComponentTarget(Object* target, const TypeDesc& wanted) {
     return nullptr;
 }
 
-std::string describeJson(const nlohmann::json& value) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::null:
-            return "null";
-        case nlohmann::json::value_t::boolean:
-            return "a boolean";
-        case nlohmann::json::value_t::string:
-            return "the string " + value.dump();
-        case nlohmann::json::value_t::array:
-            return "a list of " + std::to_string(value.size());
-        case nlohmann::json::value_t::object:
-            return "an object";
-        default:
-            return "the number " + value.dump();
-    }
+float readNumber(const DataValue& data, ReadContext& ctx) {
+    if (!data.IsNumber())
+        ctx.fail("expected a number, got " + describeData(data));
+    return static_cast<float>(data.GetDouble());
 }
 
-float readNumber(const nlohmann::json& data, ReadContext& ctx) {
-    if (!data.is_number())
-        ctx.fail("expected a number, got " + describeJson(data));
-    return data.get<float>();
-}
-
-void readFloats(const nlohmann::json& data, float* out, int count, ReadContext& ctx) {
-    if (!data.is_array() || data.size() != static_cast<std::size_t>(count)) {
+void readFloats(const DataValue& data, float* out, int count, ReadContext& ctx) {
+    if (!data.IsArray() || data.Size() != static_cast<rapidjson::SizeType>(count)) {
         ctx.fail("expected a list of " + std::to_string(count) + " numbers, got " +
-                 describeJson(data));
+                 describeData(data));
     }
     for (int i = 0; i < count; ++i)
-        out[i] = readNumber(data[static_cast<std::size_t>(i)], ctx);
+        out[i] = readNumber(data[static_cast<rapidjson::SizeType>(i)], ctx);
 }
 
 glm::quat eulerDegreesToQuat(const glm::vec3& degrees) {
@@ -65,9 +48,9 @@ glm::quat eulerDegreesToQuat(const glm::vec3& degrees) {
 
 }  // namespace detail
 
-void ValueTraits<Color>::readValue(Color& v, const nlohmann::json& d, ReadContext& ctx) const {
-    if (d.is_string()) {
-        const std::string text = d.get<std::string>();
+void ValueTraits<Color>::readValue(Color& v, const DataValue& d, ReadContext& ctx) const {
+    if (d.IsString()) {
+        const std::string text(dataString(d));
         const bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
                         text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!ok)
@@ -79,32 +62,33 @@ void ValueTraits<Color>::readValue(Color& v, const nlohmann::json& d, ReadContex
         v = Color{channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
         return;
     }
-    if (d.is_array() && (d.size() == 3 || d.size() == 4)) {
+    if (d.IsArray() && (d.Size() == 3 || d.Size() == 4)) {
         float c[4] = {1, 1, 1, 1};
-        detail::readFloats(d, c, static_cast<int>(d.size()), ctx);
+        detail::readFloats(d, c, static_cast<int>(d.Size()), ctx);
         v = Color{c[0], c[1], c[2], c[3]};
         return;
     }
-    ctx.fail("expected a colour [r, g, b(, a)] or \"#RRGGBB\", got " + detail::describeJson(d));
+    ctx.fail("expected a colour [r, g, b(, a)] or \"#RRGGBB\", got " + describeData(d));
 }
 
-void ValueTraits<glm::quat>::readValue(glm::quat& v, const nlohmann::json& d,
-                                       ReadContext& ctx) const {
-    if (d.is_array()) {
+void ValueTraits<glm::quat>::readValue(glm::quat& v, const DataValue& d, ReadContext& ctx) const {
+    if (d.IsArray()) {
         float e[3];
         detail::readFloats(d, e, 3, ctx);
         v = detail::eulerDegreesToQuat({e[0], e[1], e[2]});
         return;
     }
-    if (d.is_object() && d.size() == 4 && d.contains("x") && d.contains("y") && d.contains("z") &&
-        d.contains("w")) {
-        v = glm::normalize(
-            glm::quat(detail::readNumber(d["w"], ctx), detail::readNumber(d["x"], ctx),
-                      detail::readNumber(d["y"], ctx), detail::readNumber(d["z"], ctx)));
+    const DataValue* x = findMember(d, "x");
+    const DataValue* y = findMember(d, "y");
+    const DataValue* z = findMember(d, "z");
+    const DataValue* w = findMember(d, "w");
+    if (x && y && z && w && d.MemberCount() == 4) {
+        v = glm::normalize(glm::quat(detail::readNumber(*w, ctx), detail::readNumber(*x, ctx),
+                                     detail::readNumber(*y, ctx), detail::readNumber(*z, ctx)));
         return;
     }
     ctx.fail("expected euler angles [x, y, z] in degrees or a quaternion {x, y, z, w}, got " +
-             detail::describeJson(d));
+             describeData(d));
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
+#include "engine/core/DataValue.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeDesc.h"
 
@@ -60,11 +61,11 @@ std::string describeJson(const nlohmann::json& value);
 template <typename T>
 class TypedCodec : public ValueCodec {
 public:
-    virtual void readValue(T& value, const nlohmann::json& data, ReadContext& ctx) const = 0;
+    virtual void readValue(T& value, const DataValue& data, ReadContext& ctx) const = 0;
     virtual void writeValue(const T& value, nlohmann::json& out, const WriteContext& ctx) const = 0;
     virtual void copyValue(T& dst, const T& src, const CloneContext&) const { dst = src; }
 
-    void read(void* value, const nlohmann::json& data, ReadContext& ctx) const final {
+    void read(void* value, const DataValue& data, ReadContext& ctx) const final {
         readValue(*static_cast<T*>(value), data, ctx);
     }
     void write(const void* value, nlohmann::json& out, const WriteContext& ctx) const final {
@@ -94,8 +95,8 @@ struct IsVector : std::false_type {};
 template <typename T, typename A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
-float readNumber(const nlohmann::json& data, ReadContext& ctx);
-void readFloats(const nlohmann::json& data, float* out, int count, ReadContext& ctx);
+float readNumber(const DataValue& data, ReadContext& ctx);
+void readFloats(const DataValue& data, float* out, int count, ReadContext& ctx);
 glm::quat eulerDegreesToQuat(const glm::vec3& degrees);
 
 }  // namespace detail
@@ -104,10 +105,10 @@ template <>
 struct ValueTraits<bool> : detail::TypedCodec<bool> {
     ValueKind kind() const override { return ValueKind::Bool; }
     std::string typeName() const override { return "bool"; }
-    void readValue(bool& v, const nlohmann::json& d, ReadContext& ctx) const override {
-        if (!d.is_boolean())
-            ctx.fail("expected true or false, got " + detail::describeJson(d));
-        v = d.get<bool>();
+    void readValue(bool& v, const DataValue& d, ReadContext& ctx) const override {
+        if (!d.IsBool())
+            ctx.fail("expected true or false, got " + describeData(d));
+        v = d.GetBool();
     }
     void writeValue(const bool& v, nlohmann::json& out, const WriteContext&) const override {
         out = v;
@@ -119,23 +120,23 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueTraits<T
     : detail::TypedCodec<T> {
     ValueKind kind() const override { return ValueKind::Int; }
     std::string typeName() const override { return "integer"; }
-    void readValue(T& v, const nlohmann::json& d, ReadContext& ctx) const override {
-        if (d.is_number_unsigned()) {
-            const auto u = d.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-                ctx.fail("integer " + d.dump() + " is out of range");
-            }
-            v = static_cast<T>(u);
-        } else if (d.is_number_integer()) {
-            const auto i = d.get<std::int64_t>();
+    void readValue(T& v, const DataValue& d, ReadContext& ctx) const override {
+        if (d.IsInt64()) {
+            const auto i = d.GetInt64();
             if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
                 (i > 0 && static_cast<std::uint64_t>(i) >
                               static_cast<std::uint64_t>(std::numeric_limits<T>::max()))) {
-                ctx.fail("integer " + d.dump() + " is out of range");
+                ctx.fail("integer " + std::to_string(i) + " is out of range");
             }
             v = static_cast<T>(i);
+        } else if (d.IsUint64()) {
+            const auto u = d.GetUint64();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+                ctx.fail("integer " + std::to_string(u) + " is out of range");
+            }
+            v = static_cast<T>(u);
         } else {
-            ctx.fail("expected an integer, got " + detail::describeJson(d));
+            ctx.fail("expected an integer, got " + describeData(d));
         }
     }
     void writeValue(const T& v, nlohmann::json& out, const WriteContext&) const override {
@@ -148,7 +149,7 @@ requires std::is_floating_point_v<T>
 struct ValueTraits<T> : detail::TypedCodec<T> {
     ValueKind kind() const override { return ValueKind::Float; }
     std::string typeName() const override { return "number"; }
-    void readValue(T& v, const nlohmann::json& d, ReadContext& ctx) const override {
+    void readValue(T& v, const DataValue& d, ReadContext& ctx) const override {
         v = static_cast<T>(detail::readNumber(d, ctx));
     }
     void writeValue(const T& v, nlohmann::json& out, const WriteContext&) const override {
@@ -160,10 +161,10 @@ template <>
 struct ValueTraits<std::string> : detail::TypedCodec<std::string> {
     ValueKind kind() const override { return ValueKind::String; }
     std::string typeName() const override { return "string"; }
-    void readValue(std::string& v, const nlohmann::json& d, ReadContext& ctx) const override {
-        if (!d.is_string())
-            ctx.fail("expected a string, got " + detail::describeJson(d));
-        v = d.get<std::string>();
+    void readValue(std::string& v, const DataValue& d, ReadContext& ctx) const override {
+        if (!d.IsString())
+            ctx.fail("expected a string, got " + describeData(d));
+        v.assign(d.GetString(), d.GetStringLength());
     }
     void writeValue(const std::string& v, nlohmann::json& out, const WriteContext&) const override {
         out = v;
@@ -175,9 +176,9 @@ requires std::is_enum_v<E>
 struct ValueTraits<E> : detail::TypedCodec<E> {
     ValueKind kind() const override { return ValueKind::Enum; }
     std::string typeName() const override { return "enumeration"; }
-    void readValue(E& v, const nlohmann::json& d, ReadContext& ctx) const override {
-        if (d.is_string()) {
-            const auto name = d.get<std::string>();
+    void readValue(E& v, const DataValue& d, ReadContext& ctx) const override {
+        if (d.IsString()) {
+            const std::string_view name = dataString(d);
             for (const auto& [entryName, value] : EnumTraits<E>::entries) {
                 if (entryName == name) {
                     v = value;
@@ -188,19 +189,19 @@ struct ValueTraits<E> : detail::TypedCodec<E> {
             for (const auto& entry : EnumTraits<E>::entries) {
                 known += (known.empty() ? "" : ", ") + std::string(entry.first);
             }
-            ctx.fail("unknown value \"" + name + "\" (expected one of " + known + ")");
+            ctx.fail("unknown value \"" + std::string(name) + "\" (expected one of " + known + ")");
         }
-        if (d.is_number_integer()) {
-            const auto i = d.get<std::int64_t>();
+        if (d.IsInt64()) {
+            const auto i = d.GetInt64();
             for (const auto& entry : EnumTraits<E>::entries) {
                 if (static_cast<std::int64_t>(entry.second) == i) {
                     v = entry.second;
                     return;
                 }
             }
-            ctx.fail("no enumeration value is " + d.dump());
+            ctx.fail("no enumeration value is " + std::to_string(i));
         }
-        ctx.fail("expected an enumeration name, got " + detail::describeJson(d));
+        ctx.fail("expected an enumeration name, got " + describeData(d));
     }
     void writeValue(const E& v, nlohmann::json& out, const WriteContext&) const override {
         for (const auto& [name, value] : EnumTraits<E>::entries) {
@@ -218,7 +219,7 @@ template <>
 struct ValueTraits<Color> : detail::TypedCodec<Color> {
     ValueKind kind() const override { return ValueKind::Color; }
     std::string typeName() const override { return "colour"; }
-    void readValue(Color& v, const nlohmann::json& d, ReadContext& ctx) const override;
+    void readValue(Color& v, const DataValue& d, ReadContext& ctx) const override;
     void writeValue(const Color& v, nlohmann::json& out, const WriteContext&) const override {
         out = nlohmann::json::array({v.r, v.g, v.b, v.a});
     }
@@ -229,7 +230,7 @@ struct VectorCodec : detail::TypedCodec<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     ValueKind kind() const override { return ValueKind::Vector; }
     std::string typeName() const override { return "vector of " + std::to_string(N); }
-    void readValue(V& v, const nlohmann::json& d, ReadContext& ctx) const override {
+    void readValue(V& v, const DataValue& d, ReadContext& ctx) const override {
         float values[N];
         detail::readFloats(d, values, N, ctx);
         for (int i = 0; i < N; ++i)
@@ -253,7 +254,7 @@ template <>
 struct ValueTraits<glm::quat> : detail::TypedCodec<glm::quat> {
     ValueKind kind() const override { return ValueKind::Rotation; }
     std::string typeName() const override { return "rotation"; }
-    void readValue(glm::quat& v, const nlohmann::json& d, ReadContext& ctx) const override;
+    void readValue(glm::quat& v, const DataValue& d, ReadContext& ctx) const override;
     void writeValue(const glm::quat& v, nlohmann::json& out, const WriteContext&) const override {
         out = {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
     }
@@ -265,12 +266,12 @@ struct ValueTraits<std::vector<T, A>> : detail::TypedCodec<std::vector<T, A>> {
     ValueKind kind() const override { return ValueKind::List; }
     std::string typeName() const override { return "list of " + codecOf<T>().typeName(); }
     const ValueCodec* element() const override { return &codecOf<T>(); }
-    void readValue(List& v, const nlohmann::json& d, ReadContext& ctx) const override {
-        if (!d.is_array())
-            ctx.fail("expected a list, got " + detail::describeJson(d));
+    void readValue(List& v, const DataValue& d, ReadContext& ctx) const override {
+        if (!d.IsArray())
+            ctx.fail("expected a list, got " + describeData(d));
         v.clear();
-        v.resize(d.size());
-        for (std::size_t i = 0; i < d.size(); ++i) {
+        v.resize(d.Size());
+        for (rapidjson::SizeType i = 0; i < d.Size(); ++i) {
             ctx.pushField("[" + std::to_string(i) + "]");
             if constexpr (std::is_same_v<T, bool>) {
                 bool b = false;
@@ -314,25 +315,26 @@ struct ValueTraits<Ref<T>> : detail::TypedCodec<Ref<T>> {
         return std::is_same_v<T, SceneObject> ? ValueKind::ObjectRef : ValueKind::ComponentRef;
     }
     std::string typeName() const override { return "reference to " + std::string(T::kTypeName); }
-    void readValue(Ref<T>& v, const nlohmann::json& d, ReadContext& ctx) const override {
+    void readValue(Ref<T>& v, const DataValue& d, ReadContext& ctx) const override {
         v.reset();
-        if (d.is_null())
+        if (d.IsNull())
             return;
-        if (!d.is_string())
-            ctx.fail("expected a reference path, got " + detail::describeJson(d));
+        if (!d.IsString())
+            ctx.fail("expected a reference path, got " + describeData(d));
         Ref<T>* target = &v;
-        ctx.deferReference(d.get<std::string>(), std::string(T::kTypeName), [target](Object* o) {
-            Object* resolved;
-            if constexpr (std::is_same_v<T, SceneObject>) {
-                resolved = detail::resolveSceneObjectTarget(o);
-            } else {
-                resolved = detail::resolveComponentTarget(o, typeOf<T>());
-            }
-            if (!resolved)
-                return false;
-            *target = Ref<T>(static_cast<T*>(resolved));
-            return true;
-        });
+        ctx.deferReference(std::string(dataString(d)), std::string(T::kTypeName),
+                           [target](Object* o) {
+                               Object* resolved;
+                               if constexpr (std::is_same_v<T, SceneObject>) {
+                                   resolved = detail::resolveSceneObjectTarget(o);
+                               } else {
+                                   resolved = detail::resolveComponentTarget(o, typeOf<T>());
+                               }
+                               if (!resolved)
+                                   return false;
+                               *target = Ref<T>(static_cast<T*>(resolved));
+                               return true;
+                           });
     }
     void writeValue(const Ref<T>& v, nlohmann::json& out, const WriteContext& ctx) const override {
         if (T* t = v.get()) {
@@ -352,14 +354,13 @@ template <detail::AssetType T>
 struct ValueTraits<std::shared_ptr<T>> : detail::TypedCodec<std::shared_ptr<T>> {
     ValueKind kind() const override { return ValueKind::AssetRef; }
     std::string typeName() const override { return std::string(T::kAssetKind) + " asset"; }
-    void readValue(std::shared_ptr<T>& v, const nlohmann::json& d,
-                   ReadContext& ctx) const override {
+    void readValue(std::shared_ptr<T>& v, const DataValue& d, ReadContext& ctx) const override {
         v.reset();
-        if (d.is_null())
+        if (d.IsNull())
             return;
-        if (!d.is_string())
-            ctx.fail("expected an asset reference, got " + detail::describeJson(d));
-        const std::string text = d.get<std::string>();
+        if (!d.IsString())
+            ctx.fail("expected an asset reference, got " + describeData(d));
+        const std::string text(dataString(d));
         const std::string prefix = std::string(T::kAssetKind) + ":";
         if (text.rfind(prefix, 0) != 0) {
             ctx.fail("expected \"" + prefix + "NAME\", got \"" + text + "\"");
@@ -386,7 +387,7 @@ struct ValueTraits<T> : detail::TypedCodec<T> {
     ValueKind kind() const override { return ValueKind::Record; }
     std::string typeName() const override { return std::string(T::kTypeName); }
     const TypeDesc* record() const override { return &typeOf<T>(); }
-    void readValue(T& v, const nlohmann::json& d, ReadContext& ctx) const override;
+    void readValue(T& v, const DataValue& d, ReadContext& ctx) const override;
     void writeValue(const T& v, nlohmann::json& out, const WriteContext& ctx) const override;
     void copyValue(T& dst, const T& src, const CloneContext& ctx) const override;
 };

@@ -5,12 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataValue.h"
+
 namespace engine {
 
-void readFields(const TypeDesc& type, void* self, const nlohmann::json& data, ReadContext& ctx,
+void readFields(const TypeDesc& type, void* self, const DataValue& data, ReadContext& ctx,
                 std::initializer_list<std::string_view> skipKeys) {
-    for (auto it = data.begin(); it != data.end(); ++it) {
-        const std::string& key = it.key();
+    for (auto it = data.MemberBegin(); it != data.MemberEnd(); ++it) {
+        const std::string_view key = dataString(it->name);
         if (std::find(skipKeys.begin(), skipKeys.end(), key) != skipKeys.end())
             continue;
         ctx.pushField(key);
@@ -19,7 +21,7 @@ void readFields(const TypeDesc& type, void* self, const nlohmann::json& data, Re
             ctx.fail(type.name() + " has no field of that name");
         if (field->usage == Usage::Runtime)
             ctx.fail("is runtime state of " + type.name() + ", not a setting");
-        field->codec->read(field->address(self), it.value(), ctx);
+        field->codec->read(field->address(self), it->value, ctx);
         ctx.popField();
     }
 }

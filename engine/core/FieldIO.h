@@ -15,7 +15,7 @@ namespace engine {
 // Sets the fields named in `data` (a JSON object). Fields the file does not name keep their
 // defaults. Unknown names and runtime-only fields are errors; `skipKeys` are left to the
 // caller (such as a component's "type").
-void readFields(const TypeDesc& type, void* self, const nlohmann::json& data, ReadContext& ctx,
+void readFields(const TypeDesc& type, void* self, const DataValue& data, ReadContext& ctx,
                 std::initializer_list<std::string_view> skipKeys = {});
 
 // Authored fields only: what a file would hold.

@@ -4,25 +4,27 @@
 
 namespace engine {
 
-void HookList::insertSorted(Entry entry) {
-    if (entries_.empty() || entries_.back().order < entry.order) {
-        entries_.push_back(entry);  // the usual case: the newest behaviour
+void HookList::insertSorted(Behaviour* behaviour, std::uint64_t order) {
+    if (orders_.empty() || orders_.back() < order) {
+        behaviours_.push_back(behaviour);  // the usual case: the newest behaviour
+        orders_.push_back(order);
         return;
     }
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), entry.order,
-                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
-    if (at != entries_.end() && at->order == entry.order) {
-        at->behaviour = entry.behaviour;  // a cleared slot of the same behaviour
+    const auto at = std::lower_bound(orders_.begin(), orders_.end(), order);
+    const auto index = at - orders_.begin();
+    if (at != orders_.end() && *at == order) {
+        behaviours_[static_cast<std::size_t>(index)] = behaviour;  // its own cleared slot
         return;
     }
-    entries_.insert(at, entry);
+    orders_.insert(at, order);
+    behaviours_.insert(behaviours_.begin() + index, behaviour);
 }
 
 void HookList::add(Behaviour& behaviour, std::uint64_t order) {
     if (depth_ > 0) {
         pending_.push_back({&behaviour, order});
     } else {
-        insertSorted({&behaviour, order});
+        insertSorted(&behaviour, order);
     }
 }
 
@@ -33,25 +35,37 @@ void HookList::remove(Behaviour& behaviour, std::uint64_t order) {
             return;
         }
     }
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), order,
-                               [](const Entry& e, std::uint64_t o) { return e.order < o; });
-    if (at == entries_.end() || at->behaviour != &behaviour)
+    const auto at = std::lower_bound(orders_.begin(), orders_.end(), order);
+    if (at == orders_.end() || *at != order)
+        return;
+    const auto index = at - orders_.begin();
+    if (behaviours_[static_cast<std::size_t>(index)] != &behaviour)
         return;
     if (depth_ > 0) {
-        at->behaviour = nullptr;
+        behaviours_[static_cast<std::size_t>(index)] = nullptr;
         hasHoles_ = true;
     } else {
-        entries_.erase(at);
+        orders_.erase(at);
+        behaviours_.erase(behaviours_.begin() + index);
     }
 }
 
 void HookList::settle() {
     if (hasHoles_) {
-        std::erase_if(entries_, [](const Entry& e) { return e.behaviour == nullptr; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+            if (!behaviours_[i])
+                continue;
+            behaviours_[kept] = behaviours_[i];
+            orders_[kept] = orders_[i];
+            ++kept;
+        }
+        behaviours_.resize(kept);
+        orders_.resize(kept);
         hasHoles_ = false;
     }
-    for (const Entry& entry : pending_)
-        insertSorted(entry);
+    for (const Pending& p : pending_)
+        insertSorted(p.behaviour, p.order);
     pending_.clear();
 }
 

@@ -17,7 +17,8 @@ class Behaviour;
 class HookList {
 public:
     explicit HookList(std::size_t capacity = 256) {
-        entries_.reserve(capacity);
+        behaviours_.reserve(capacity);
+        orders_.reserve(capacity);
         pending_.reserve(64);
     }
 
@@ -27,28 +28,31 @@ public:
     template <typename Fn>
     void run(Fn&& call) {
         ++depth_;
-        const std::size_t count = entries_.size();
+        const std::size_t count = behaviours_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (Behaviour* b = entries_[i].behaviour)
+            if (Behaviour* b = behaviours_[i])
                 call(*b);
         }
-        if (--depth_ == 0)
+        if (--depth_ == 0 && (hasHoles_ || !pending_.empty()))
             settle();
     }
 
-    std::size_t size() const { return entries_.size() + pending_.size(); }
+    std::size_t size() const { return behaviours_.size() + pending_.size(); }
 
 private:
-    struct Entry {
+    struct Pending {
         Behaviour* behaviour;
         std::uint64_t order;
     };
 
-    void insertSorted(Entry entry);
+    void insertSorted(Behaviour* behaviour, std::uint64_t order);
     void settle();
 
-    std::vector<Entry> entries_;  // sorted by order; cleared slots keep their order
-    std::vector<Entry> pending_;  // added during a pass
+    // Parallel arrays sorted by creation order, so a pass reads pointers only. A cleared
+    // slot keeps its order until the pass that cleared it ends.
+    std::vector<Behaviour*> behaviours_;
+    std::vector<std::uint64_t> orders_;
+    std::vector<Pending> pending_;  // added during a pass
     int depth_ = 0;
     bool hasHoles_ = false;
 };

@@ -190,9 +190,9 @@ void registerType() {
 }
 
 template <detail::Record T>
-void ValueTraits<T>::readValue(T& v, const nlohmann::json& d, ReadContext& ctx) const {
-    if (!d.is_object())
-        ctx.fail("expected an object of " + typeName() + ", got " + detail::describeJson(d));
+void ValueTraits<T>::readValue(T& v, const DataValue& d, ReadContext& ctx) const {
+    if (!d.IsObject())
+        ctx.fail("expected an object of " + typeName() + ", got " + describeData(d));
     readFields(typeOf<T>(), &v, d, ctx);
 }
 

@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include <rapidjson/fwd.h>
 #include <nlohmann/json_fwd.hpp>
 
 namespace engine {
+
+// A value of a data file being read (see DataValue.h).
+using DataValue = rapidjson::Value;
 
 class Object;
 class TypeDesc;
@@ -72,7 +76,7 @@ public:
     virtual ~ValueCodec() = default;
     virtual ValueKind kind() const = 0;
     virtual std::string typeName() const = 0;
-    virtual void read(void* value, const nlohmann::json& data, ReadContext& ctx) const = 0;
+    virtual void read(void* value, const DataValue& data, ReadContext& ctx) const = 0;
     virtual void write(const void* value, nlohmann::json& out, const WriteContext& ctx) const = 0;
     virtual void copy(void* dst, const void* src, const CloneContext& ctx) const = 0;
     // Records and lists expose their structure to tools; leaf codecs return nullptr.

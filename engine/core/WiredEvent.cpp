@@ -2,6 +2,7 @@
 
 #include <typeindex>
 
+#include "engine/core/DataValue.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -62,48 +63,49 @@ bool argumentFits(MethodArgKind kind, const MethodArg& arg) {
 
 }  // namespace
 
-void ValueTraits<WiredEvent>::readValue(WiredEvent& v, const nlohmann::json& d,
-                                        ReadContext& ctx) const {
+void ValueTraits<WiredEvent>::readValue(WiredEvent& v, const DataValue& d, ReadContext& ctx) const {
     v.clear();
-    if (d.is_null())
+    if (d.IsNull())
         return;
-    if (!d.is_array())
-        ctx.fail("expected a list of calls, got " + detail::describeJson(d));
-    v.calls().resize(d.size());
-    for (std::size_t i = 0; i < d.size(); ++i) {
+    if (!d.IsArray())
+        ctx.fail("expected a list of calls, got " + describeData(d));
+    v.calls().resize(d.Size());
+    for (rapidjson::SizeType i = 0; i < d.Size(); ++i) {
         ctx.pushField("[" + std::to_string(i) + "]");
-        const auto& item = d[i];
-        if (!item.is_object() || !item.contains("target") || !item.contains("method") ||
-            !item["target"].is_string() || !item["method"].is_string()) {
+        const DataValue& item = d[i];
+        const DataValue* target = findMember(item, "target");
+        const DataValue* method = findMember(item, "method");
+        if (!target || !method || !target->IsString() || !method->IsString()) {
             ctx.fail("a call needs \"target\" (a path) and \"method\" (a name)");
         }
         WiredCall& call = v.calls()[i];
-        call.method = item["method"].get<std::string>();
-        if (item.contains("arg")) {
-            const auto& arg = item["arg"];
-            if (arg.is_boolean()) {
-                call.argument = arg.get<bool>();
-            } else if (arg.is_number_integer()) {
-                call.argument = arg.get<int>();
-            } else if (arg.is_number()) {
-                call.argument = arg.get<float>();
-            } else if (arg.is_string()) {
-                call.argument = arg.get<std::string>();
+        call.method = std::string(dataString(*method));
+        if (const DataValue* arg = findMember(item, "arg")) {
+            if (arg->IsBool()) {
+                call.argument = arg->GetBool();
+            } else if (arg->IsInt()) {
+                call.argument = arg->GetInt();
+            } else if (arg->IsNumber()) {
+                call.argument = static_cast<float>(arg->GetDouble());
+            } else if (arg->IsString()) {
+                call.argument = std::string(dataString(*arg));
             } else {
                 ctx.fail("\"arg\" must be a boolean, number or string");
             }
         }
-        for (const auto& [key, value] : item.items()) {
-            if (key != "target" && key != "method" && key != "arg")
-                ctx.fail("unknown key \"" + key + "\" in a call");
+        for (auto it = item.MemberBegin(); it != item.MemberEnd(); ++it) {
+            const std::string_view key = dataString(it->name);
+            if (key != "target" && key != "method" && key != "arg") {
+                ctx.fail("unknown key \"" + std::string(key) + "\" in a call");
+            }
         }
         WiredCall* slot = &call;
-        ctx.deferReference(item["target"].get<std::string>(), "object with a method " + call.method,
+        ctx.deferReference(std::string(dataString(*target)), "object with a method " + call.method,
                            [slot](Object* o) {
                                const TypeDesc* type = o ? describedTypeOf(*o) : nullptr;
-                               const MethodDesc* method =
+                               const MethodDesc* found =
                                    type ? type->findMethod(slot->method) : nullptr;
-                               if (!method || !argumentFits(method->argKind, slot->argument))
+                               if (!found || !argumentFits(found->argKind, slot->argument))
                                    return false;
                                slot->target = Ref<Object>(o);
                                return true;

@@ -42,7 +42,7 @@ template <>
 struct ValueTraits<WiredEvent> : detail::TypedCodec<WiredEvent> {
     ValueKind kind() const override { return ValueKind::Event; }
     std::string typeName() const override { return "wired event"; }
-    void readValue(WiredEvent& v, const nlohmann::json& d, ReadContext& ctx) const override;
+    void readValue(WiredEvent& v, const DataValue& d, ReadContext& ctx) const override;
     void writeValue(const WiredEvent& v, nlohmann::json& out,
                     const WriteContext& ctx) const override;
     void copyValue(WiredEvent& dst, const WiredEvent& src, const CloneContext& ctx) const override;

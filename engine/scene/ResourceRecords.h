@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Codecs.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/Paths.h"
@@ -32,9 +30,9 @@ std::shared_ptr<T> loadResourceRecord(std::string_view name) {
         !std::filesystem::is_regular_file(file, ec)) {
         return nullptr;
     }
-    const nlohmann::json data = readDataFile(file);
+    const DataDocument data = readDataFile(file);
     FileReadContext ctx(file.string());
-    if (!data.is_object())
+    if (!data.IsObject())
         ctx.fail("a data record is a JSON object of field values");
     auto record = std::make_shared<T>();
     readFields(typeOf<T>(), record.get(), data, ctx);

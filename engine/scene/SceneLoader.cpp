@@ -1,6 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Codecs.h"
@@ -18,13 +18,15 @@ namespace {
 // Deeper trees than this are a broken file, not a level.
 constexpr int kMaxDepth = 64;
 
-const std::initializer_list<std::string_view> kObjectKeys = {
+constexpr std::string_view kObjectKeys[] = {
     "name",      "tag",        "layer",    "active",   "keepAcrossLoads",
     "transform", "components", "children", "template", "override"};
 
-void checkKeys(const nlohmann::json& entry, FileReadContext& ctx) {
-    for (const auto& [key, value] : entry.items()) {
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
+void checkKeys(const DataValue& entry, FileReadContext& ctx) {
+    for (auto it = entry.MemberBegin(); it != entry.MemberEnd(); ++it) {
+        const std::string_view key = dataString(it->name);
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) ==
+            std::end(kObjectKeys)) {
             ctx.pushField(key);
             ctx.fail("unknown key of an object");
         }
@@ -32,36 +34,38 @@ void checkKeys(const nlohmann::json& entry, FileReadContext& ctx) {
 }
 
 template <typename T>
-T readAs(const nlohmann::json& entry, const char* key, T fallback, FileReadContext& ctx) {
-    if (!entry.contains(key))
+T readAs(const DataValue& entry, std::string_view key, T fallback, FileReadContext& ctx) {
+    const DataValue* value = findMember(entry, key);
+    if (!value)
         return fallback;
     ctx.pushField(key);
-    T value = fallback;
-    codecOf<T>().read(&value, entry[key], ctx);
+    T result = fallback;
+    codecOf<T>().read(&result, *value, ctx);
     ctx.popField();
-    return value;
+    return result;
 }
 
-void readTransform(const nlohmann::json& entry, Transform& t, FileReadContext& ctx) {
-    if (!entry.contains("transform"))
+void readTransform(const DataValue& entry, Transform& t, FileReadContext& ctx) {
+    const DataValue* data = findMember(entry, "transform");
+    if (!data)
         return;
-    const auto& data = entry["transform"];
     ctx.pushField("transform");
-    if (!data.is_object())
+    if (!data->IsObject())
         ctx.fail("expected an object with position, rotation and scale");
-    for (const auto& [key, value] : data.items()) {
+    for (auto it = data->MemberBegin(); it != data->MemberEnd(); ++it) {
+        const std::string_view key = dataString(it->name);
         ctx.pushField(key);
         if (key == "position") {
             glm::vec3 p;
-            codecOf<glm::vec3>().read(&p, value, ctx);
+            codecOf<glm::vec3>().read(&p, it->value, ctx);
             t.setLocalPosition(p);
         } else if (key == "rotation" || key == "euler") {
             glm::quat q;
-            codecOf<glm::quat>().read(&q, value, ctx);
+            codecOf<glm::quat>().read(&q, it->value, ctx);
             t.setLocalRotation(q);
         } else if (key == "scale") {
             glm::vec3 s;
-            codecOf<glm::vec3>().read(&s, value, ctx);
+            codecOf<glm::vec3>().read(&s, it->value, ctx);
             t.setLocalScale(s);
         } else {
             ctx.fail("unknown key of a transform");
@@ -71,11 +75,11 @@ void readTransform(const nlohmann::json& entry, Transform& t, FileReadContext& c
     ctx.popField();
 }
 
-void readComponent(const nlohmann::json& data, SceneObject& object, FileReadContext& ctx) {
-    if (!data.is_object() || !data.contains("type") || !data["type"].is_string()) {
+void readComponent(const DataValue& data, SceneObject& object, FileReadContext& ctx) {
+    const DataValue* typeField = findMember(data, "type");
+    if (!typeField || !typeField->IsString())
         ctx.fail("a component needs \"type\" with its full type name");
-    }
-    const std::string typeName = data["type"].get<std::string>();
+    const std::string typeName(dataString(*typeField));
     const TypeDesc* type = TypeRegistry::instance().find(typeName);
     if (!type || !type->isComponent())
         ctx.fail("unknown component type \"" + typeName + "\"");
@@ -87,11 +91,12 @@ void readComponent(const nlohmann::json& data, SceneObject& object, FileReadCont
     ctx.setFieldPrefix({});
 }
 
-void applyOverrides(const nlohmann::json& overrides, SceneObject& instance, FileReadContext& ctx) {
+void applyOverrides(const DataValue& overrides, SceneObject& instance, FileReadContext& ctx) {
     ctx.pushField("override");
-    if (!overrides.is_object())
+    if (!overrides.IsObject())
         ctx.fail("expected an object of \"Type\" or \"Child/Path#Type\" keys");
-    for (const auto& [key, fields] : overrides.items()) {
+    for (auto it = overrides.MemberBegin(); it != overrides.MemberEnd(); ++it) {
+        const std::string key(dataString(it->name));
         ctx.pushField(key);
         const auto hash = key.find('#');
         const std::string childPath =
@@ -106,36 +111,34 @@ void applyOverrides(const nlohmann::json& overrides, SceneObject& instance, File
         Component* component = target->getComponent(*type);
         if (!component)
             ctx.fail("the template object has no " + typeName);
-        if (!fields.is_object())
+        if (!it->value.IsObject())
             ctx.fail("expected an object of field values");
-        readFields(*type, static_cast<Object*>(component), fields, ctx);
+        readFields(*type, static_cast<Object*>(component), it->value, ctx);
         ctx.popField();
     }
     ctx.popField();
 }
 
-SceneObject& build(const nlohmann::json& entry, Scene& scene, Transform* parent,
-                   FileReadContext& ctx, const std::string& parentPath, int depth) {
+SceneObject& build(const DataValue& entry, Scene& scene, Transform* parent, FileReadContext& ctx,
+                   const std::string& parentPath, int depth) {
     if (depth > kMaxDepth)
         ctx.fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
-    if (!entry.is_object())
-        ctx.fail("an object must be a JSON object, got " + detail::describeJson(entry));
+    if (!entry.IsObject())
+        ctx.fail("an object must be a JSON object, got " + describeData(entry));
     checkKeys(entry, ctx);
 
     SceneObject* object = nullptr;
-    if (entry.contains("template")) {
-        if (!entry["template"].is_string()) {
-            ctx.pushField("template");
+    if (const DataValue* templateName = findMember(entry, "template")) {
+        ctx.pushField("template");
+        if (!templateName->IsString())
             ctx.fail("expected a template name");
-        }
-        const std::string name = entry["template"].get<std::string>();
         std::shared_ptr<Template> source;
         try {
-            source = AssetLibrary::instance().load<Template>(name);
+            source = AssetLibrary::instance().load<Template>(dataString(*templateName));
         } catch (const std::exception& e) {
-            ctx.pushField("template");
             ctx.fail(e.what());
         }
+        ctx.popField();
         object = &cloneTree(source->root(), scene, parent);
     } else {
         object = &scene.createObject("Object", parent);
@@ -155,24 +158,22 @@ SceneObject& build(const nlohmann::json& entry, Scene& scene, Transform* parent,
     if (readAs<bool>(entry, "keepAcrossLoads", false, ctx))
         scene.markKeptOnLoad(*object);
 
-    if (entry.contains("components")) {
-        const auto& components = entry["components"];
-        if (!components.is_array()) {
+    if (const DataValue* components = findMember(entry, "components")) {
+        if (!components->IsArray()) {
             ctx.pushField("components");
             ctx.fail("expected a list of components");
         }
-        for (const auto& c : components)
+        for (const DataValue& c : components->GetArray())
             readComponent(c, *object, ctx);
     }
-    if (entry.contains("override"))
-        applyOverrides(entry["override"], *object, ctx);
-    if (entry.contains("children")) {
-        const auto& children = entry["children"];
-        if (!children.is_array()) {
+    if (const DataValue* overrides = findMember(entry, "override"))
+        applyOverrides(*overrides, *object, ctx);
+    if (const DataValue* children = findMember(entry, "children")) {
+        if (!children->IsArray()) {
             ctx.pushField("children");
             ctx.fail("expected a list of objects");
         }
-        for (const auto& child : children) {
+        for (const DataValue& child : children->GetArray()) {
             build(child, scene, &object->transform(), ctx, path, depth + 1);
             ctx.setObject(object, path);
         }
@@ -184,15 +185,7 @@ SceneObject& build(const nlohmann::json& entry, Scene& scene, Transform* parent,
 
 }  // namespace
 
-nlohmann::json parseDataText(std::string_view text, const std::string& fileLabel) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(fileLabel, "", "", std::string("not valid JSON: ") + e.what());
-    }
-}
-
-nlohmann::json readDataFile(const std::filesystem::path& file) {
+DataDocument readDataFile(const std::filesystem::path& file) {
     std::optional<std::string> text;
     try {
         text = files::readText(file);
@@ -201,10 +194,10 @@ nlohmann::json readDataFile(const std::filesystem::path& file) {
     }
     if (!text)
         throw DataError(file.string(), "", "", "file not found");
-    return parseDataText(*text, file.string());
+    return parseData(*text, file.string());
 }
 
-SceneObject& SceneLoader::buildObject(const nlohmann::json& entry, Scene& scene, Transform* parent,
+SceneObject& SceneLoader::buildObject(const DataValue& entry, Scene& scene, Transform* parent,
                                       FileReadContext& ctx) {
     return build(entry, scene, parent, ctx, parent ? parent->sceneObject()->path() : std::string(),
                  0);
@@ -212,14 +205,14 @@ SceneObject& SceneLoader::buildObject(const nlohmann::json& entry, Scene& scene,
 
 std::unique_ptr<Scene> SceneLoader::loadText(std::string_view text, const std::string& fileLabel,
                                              std::string sceneName) {
-    const nlohmann::json doc = parseDataText(text, fileLabel);
+    const DataDocument doc = parseData(text, fileLabel);
     FileReadContext ctx(fileLabel);
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    const DataValue* objects = findMember(doc, "objects");
+    if (!objects || !objects->IsArray())
         ctx.fail("a scene file is an object with a list \"objects\"");
-    }
     auto scene = std::make_unique<Scene>(std::move(sceneName));
     scene->setSourceFile(fileLabel);
-    for (const auto& entry : doc["objects"]) {
+    for (const DataValue& entry : objects->GetArray()) {
         build(entry, *scene, nullptr, ctx, std::string(), 0);
         ctx.setObject(nullptr, {});
     }

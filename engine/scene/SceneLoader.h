@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/core/DataValue.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class Scene;
 class SceneObject;
 class Transform;
 
-// Builds inert scenes from scene files. The format, with comments allowed:
+// Builds inert scenes from scene files. The format, with comments and trailing commas allowed:
 //
 //   { "objects": [
 //       { "name": "Main Camera", "tag": "MainCamera", "layer": 0, "active": true,
@@ -37,12 +37,11 @@ public:
                                            std::string sceneName);
 
     // One object entry (and its children) into `scene` under `parent`.
-    static SceneObject& buildObject(const nlohmann::json& entry, Scene& scene, Transform* parent,
+    static SceneObject& buildObject(const DataValue& entry, Scene& scene, Transform* parent,
                                     FileReadContext& ctx);
 };
 
-// Parses a data file's text (comments allowed), or throws DataError naming the file.
-nlohmann::json parseDataText(std::string_view text, const std::string& fileLabel);
-nlohmann::json readDataFile(const std::filesystem::path& file);
+// Reads and parses a data file (see parseData), or throws DataError naming the file.
+DataDocument readDataFile(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/DataError.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,5 @@
 #include "engine/scene/Template.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Paths.h"
 #include "engine/scene/FileReadContext.h"
 #include "engine/scene/SceneLoader.h"
@@ -21,7 +19,7 @@ void Template::registerLoader() {
             throw AssetError("template name \"" + name + "\" is not a plain name");
         }
         const auto file = paths::packagedDataPath() / "templates" / (name + ".template.json");
-        const nlohmann::json entry = readDataFile(file);
+        const DataDocument entry = readDataFile(file);
         auto holder = std::make_unique<Scene>("template:" + name);
         holder->setSourceFile(file.string());
         FileReadContext ctx(file.string());

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataValue.h"
 #include "engine/core/FieldIO.h"
 #include "engine/scene/FileReadContext.h"
 #include "support/EngineTest.h"
@@ -27,7 +28,8 @@ protected:
         engine::SceneObject& object = engine::createObject("probe");
         Probe& probe = object.addComponent<Probe>();
         engine::FileReadContext ctx("inline.json");
-        engine::readFields(engine::typeOf<Probe>(), static_cast<engine::Object*>(&probe), fields,
+        const engine::DataDocument data = engine::parseData(fields.dump(), "inline.json");
+        engine::readFields(engine::typeOf<Probe>(), static_cast<engine::Object*>(&probe), data,
                            ctx);
         return probe;
     }

@@ -116,20 +116,19 @@ void RoutineScheduler::finish(RoutineControl& control) {
 }
 
 void RoutineScheduler::resumeFramePass() {
-    const std::size_t count = running_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineControl> control = running_[i];
-        if (isDue(*control, false))
-            resume(control);
-    }
-    sweep();
+    resumeDue(false);
 }
 
 void RoutineScheduler::resumeEndOfFramePass() {
+    resumeDue(true);
+}
+
+void RoutineScheduler::resumeDue(bool endOfFramePass) {
+    // Routines started during the pass wait for the next one.
     const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineControl> control = running_[i];
-        if (isDue(*control, true))
+        if (isDue(*control, endOfFramePass))
             resume(control);
     }
     sweep();

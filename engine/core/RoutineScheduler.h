@@ -34,6 +34,7 @@ public:
     void clear();
 
 private:
+    void resumeDue(bool endOfFramePass);
     void resume(const std::shared_ptr<RoutineControl>& control);
     void finish(RoutineControl& control);
     bool isDue(const RoutineControl& control, bool endOfFramePass) const;

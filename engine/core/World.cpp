@@ -249,20 +249,17 @@ void World::setRunnable(Behaviour& b, bool runnable) {
     if (b.runnable_ == runnable)
         return;
     b.runnable_ = runnable;
-    if (runnable) {
-        if (b.hooks_ & kHookFrame)
-            frameHooks_.add(b, b.creationOrder_);
-        if (b.hooks_ & kHookPhysicsStep)
-            physicsHooks_.add(b, b.creationOrder_);
-        if (b.hooks_ & kHookAfterFrame)
-            afterFrameHooks_.add(b, b.creationOrder_);
-    } else {
-        if (b.hooks_ & kHookFrame)
-            frameHooks_.remove(b, b.creationOrder_);
-        if (b.hooks_ & kHookPhysicsStep)
-            physicsHooks_.remove(b, b.creationOrder_);
-        if (b.hooks_ & kHookAfterFrame)
-            afterFrameHooks_.remove(b, b.creationOrder_);
+    const std::pair<std::uint32_t, HookList*> lists[] = {{kHookFrame, &frameHooks_},
+                                                         {kHookPhysicsStep, &physicsHooks_},
+                                                         {kHookAfterFrame, &afterFrameHooks_}};
+    for (const auto& [hook, list] : lists) {
+        if (!(b.hooks_ & hook))
+            continue;
+        if (runnable) {
+            list->add(b, b.creationOrder_);
+        } else {
+            list->remove(b, b.creationOrder_);
+        }
     }
 }
 

@@ -67,19 +67,27 @@ SceneObject& cloneTree(const SceneObject& original, Scene& into, Transform* pare
     return *pairs.front().clone;
 }
 
-SceneObject& instantiate(const SceneObject& original, Transform* parent) {
-    // Built in an inert staging scene so no hook sees a half-copied clone.
-    Scene staging("staging");
-    SceneObject& clone = cloneTree(original, staging, nullptr);
-    World& world = World::current();
+namespace {
+
+// Moves a finished clone out of its staging scene to where it belongs and brings it alive.
+SceneObject& place(SceneObject& clone, Transform* parent, bool keepWorldPlacement) {
     Scene* target = parent && parent->sceneObject() ? parent->sceneObject()->scene() : nullptr;
     if (!target)
-        target = &world.sceneForNewObjects();
+        target = &World::current().sceneForNewObjects();
     target->adopt(clone);
     if (parent)
-        clone.transform().setParent(parent, false);
+        clone.transform().setParent(parent, keepWorldPlacement);
     target->awakenTree(clone);
     return clone;
+}
+
+}  // namespace
+
+// Clones are built in an inert staging scene so that no hook sees a half-copied clone.
+
+SceneObject& instantiate(const SceneObject& original, Transform* parent) {
+    Scene staging("staging");
+    return place(cloneTree(original, staging, nullptr), parent, false);
 }
 
 SceneObject& instantiate(const Template& original, Transform* parent) {
@@ -92,15 +100,7 @@ SceneObject& instantiate(const Template& original, glm::vec3 position, glm::quat
     SceneObject& clone = cloneTree(original.root(), staging, nullptr);
     clone.transform().setPosition(position);
     clone.transform().setRotation(rotation);
-    World& world = World::current();
-    Scene* target = parent && parent->sceneObject() ? parent->sceneObject()->scene() : nullptr;
-    if (!target)
-        target = &world.sceneForNewObjects();
-    target->adopt(clone);
-    if (parent)
-        clone.transform().setParent(parent, true);
-    target->awakenTree(clone);
-    return clone;
+    return place(clone, parent, true);
 }
 
 }  // namespace engine

@@ -185,7 +185,9 @@ SceneObject& build(const DataValue& entry, Scene& scene, Transform* parent, File
 
 }  // namespace
 
-DataDocument readDataFile(const std::filesystem::path& file) {
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& file) {
     std::optional<std::string> text;
     try {
         text = files::readText(file);
@@ -194,7 +196,13 @@ DataDocument readDataFile(const std::filesystem::path& file) {
     }
     if (!text)
         throw DataError(file.string(), "", "", "file not found");
-    return parseData(*text, file.string());
+    return std::move(*text);
+}
+
+}  // namespace
+
+DataDocument readDataFile(const std::filesystem::path& file) {
+    return parseData(readWholeFile(file), file.string());
 }
 
 SceneObject& SceneLoader::buildObject(const DataValue& entry, Scene& scene, Transform* parent,
@@ -222,15 +230,7 @@ std::unique_ptr<Scene> SceneLoader::loadText(std::string_view text, const std::s
 
 std::unique_ptr<Scene> SceneLoader::loadFile(const std::filesystem::path& file,
                                              std::string sceneName) {
-    std::optional<std::string> text;
-    try {
-        text = files::readText(file);
-    } catch (const std::exception& e) {
-        throw DataError(file.string(), "", "", e.what());
-    }
-    if (!text)
-        throw DataError(file.string(), "", "", "file not found");
-    return loadText(*text, file.string(), std::move(sceneName));
+    return loadText(readWholeFile(file), file.string(), std::move(sceneName));
 }
 
 }  // namespace engine

@@ -65,9 +65,15 @@ void RoutineScheduler::stopAllOwnedBy(ObjectId owner) {
     }
 }
 
-bool RoutineScheduler::isDue(const RoutineControl& c, bool endOfFramePass) const {
+bool RoutineScheduler::isDue(RoutineControl& c, bool endOfFramePass) const {
     if (c.finished || c.running)
         return false;
+    if (!Object::resolve(c.owner)) {
+        // Its behaviour is gone (for instance started from a destruction hook): never resume.
+        c.finished = true;
+        c.cancelled = true;
+        return false;
+    }
     if (endOfFramePass)
         return c.wait.kind == WaitKind::EndOfFrame;
     const bool laterFrame = Time::frameCount() > c.wait.sinceFrame;
@@ -109,7 +115,7 @@ void RoutineScheduler::finish(RoutineControl& control) {
     for (std::size_t i = 0; i < running_.size(); ++i) {
         std::shared_ptr<RoutineControl> waiter = running_[i];
         if (!waiter->finished && !waiter->running && waiter->wait.kind == WaitKind::Routine &&
-            waiter->awaited.get() == &control) {
+            waiter->awaited.get() == &control && Object::resolve(waiter->owner)) {
             resume(waiter);
         }
     }

@@ -37,7 +37,7 @@ private:
     void resumeDue(bool endOfFramePass);
     void resume(const std::shared_ptr<RoutineControl>& control);
     void finish(RoutineControl& control);
-    bool isDue(const RoutineControl& control, bool endOfFramePass) const;
+    bool isDue(RoutineControl& control, bool endOfFramePass) const;
     void sweep();
 
     std::vector<std::shared_ptr<RoutineControl>> running_;

@@ -137,6 +137,19 @@ void World::unloadSceneNow(Scene& scene) {
     }
     for (SceneObject* root : roots)
         runDestroyHooks(*root);
+    // Destruction hooks may have put new objects into this scene; they go with it, and no
+    // list may keep pointing at them.
+    for (SceneObject* root : scene.rootObjects()) {
+        forEachInTree(*root, [this](SceneObject& o) {
+            for (auto& c : o.components()) {
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                    routines_.stopAllOwnedBy(b->id());
+                    setRunnable(*b, false);
+                    b->dying_ = true;
+                }
+            }
+        });
+    }
     compactLists();
     scene.clearWithoutHooks();
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });

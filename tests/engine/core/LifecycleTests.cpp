@@ -225,3 +225,43 @@ TEST_F(Lifecycle, ReparentingAcrossScenesMovesTheWholeTree) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Routine forever() {
+    for (;;) {
+        co_await engine::nextFrame();
+        trace().push_back("orphan routine");
+    }
+}
+
+// Leaves things behind from its destruction hook, as effects spawned on death do.
+class LeavesThingsBehind : public engine::Behaviour {
+    ENGINE_TYPE("Test::LeavesThingsBehind", engine::Behaviour)
+public:
+    void onDestroyed() override {
+        engine::createObject("orphan").addComponent<Tracer>().label = "orphan";
+        startRoutine(forever());
+    }
+};
+
+TEST_F(Lifecycle, WhatDestructionHooksLeaveBehindInAnUnloadedSceneIsSafelyGone) {
+    engine::Scene& level = world().createScene("level");
+    level.createObject("dying").addComponent<LeavesThingsBehind>();
+    world().unloadSceneNow(level);
+    trace().clear();
+    frames(3);
+    EXPECT_TRUE(std::find(trace().begin(), trace().end(), "orphan routine") == trace().end());
+    EXPECT_TRUE(std::none_of(trace().begin(), trace().end(),
+                             [](const std::string& line) { return line.starts_with("orphan."); }));
+}
+
+TEST_F(Lifecycle, ARoutineStartedByADestructionHookNeverRuns) {
+    engine::createObject("dying").addComponent<LeavesThingsBehind>();
+    engine::destroy(*world().findObject("dying"));
+    frames(3);
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "orphan routine"), 0);
+    EXPECT_EQ(world().routines().runningCount(), 0u);
+}
+
+}  // namespace

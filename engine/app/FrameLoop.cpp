@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/LocalNotifications.h"
 
 namespace engine {
 
@@ -98,6 +99,8 @@ void FrameLoop::runFrame(float realDelta) {
 
     input::Input::instance().beginFrame(Time::frameCount());
     dispatchAppEvents();
+    // Notifications whose time came while the game runs arrive with the frame's input.
+    platform::localNotifications().poll();
 
     world_->runFirstFrameHooks();
     stepPhysics();

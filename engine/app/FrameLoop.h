@@ -11,7 +11,8 @@ namespace engine {
 // The game's frame, in a fixed order that behaviours and tests rely on:
 //
 //   1. Input: the source's state for this frame becomes the frame's touches and keys; app
-//      events (pause, focus, quit) reach the behaviours.
+//      events (pause, focus, quit) reach the behaviours; local notifications that have come
+//      due are delivered.
 //   2. onFirstFrame of behaviours that are active and enabled and have not had it.
 //   3. Physics steps, as many as the accumulated scaled time asks (fixed interval, at most
 //      kMaxPhysicsStepsPerFrame): onPhysicsStep hooks, the world step, trigger and contact

@@ -2,12 +2,20 @@
 
 #include "engine/app/EngineTypes.h"
 #include "framework/core/CoreManager.h"
+#include "framework/notifications/MobileNotificationManager.h"
+#include "framework/persistence/PersistentDatasManager.h"
+#include "framework/services/AdsManager_HostAdsImpl.h"
+#include "framework/services/AnalyticsManager_HostImpl.h"
 
 namespace BrumelGameEngine {
 
 void registerFrameworkTypes() {
     engine::registerEngineTypes();
     engine::registerType<CoreManager>();
+    engine::registerType<PersistentDatasManager>();
+    engine::registerType<MobileNotifications::MobileNotificationManager>();
+    engine::registerType<AdsManager_HostAdsImpl>();
+    engine::registerType<AnalyticsManager_HostImpl>();
 }
 
 }  // namespace BrumelGameEngine

@@ -1,8 +1,6 @@
 #include "framework/persistence/SSaveData.h"
 
-#include "framework/persistence/nrbf/Reader.h"
 #include "framework/persistence/nrbf/RecordLayout.h"
-#include "framework/persistence/nrbf/Writer.h"
 
 namespace BrumelGameEngine {
 
@@ -26,7 +24,7 @@ constexpr Nrbf::RecordLayout kLayout{
     field("<mLastGuiPage>k__BackingField", &SSaveData::mLastGuiPage),
 };
 
-std::string_view trim_white_space(std::string_view text) {
+std::string_view trimWhiteSpace(std::string_view text) {
     constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string_view::npos) {
@@ -35,13 +33,13 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-std::string_view or_nothing(const Nrbf::NullableString& text) {
+std::string_view orNothing(const Nrbf::NullableString& text) {
     return text ? std::string_view(*text) : std::string_view();
 }
 
 }  // namespace
 
-std::string SSaveData::to_text() const {
+std::string SSaveData::toText() const {
     std::string text = "IsNewProfil " + std::to_string(mIsNewProfil);
     text += " mCurrentStageReach " + std::to_string(mCurrentStageReached);
     text += " audio music " + std::to_string(mAudioMusicVolume);
@@ -49,20 +47,20 @@ std::string SSaveData::to_text() const {
     text += " mute " + std::to_string(mIsSoundMute);
     text += " lan " + std::to_string(mLanguage);
     text += " avatar ";
-    text += trim_white_space(or_nothing(mAvatar));
+    text += trimWhiteSpace(orNothing(mAvatar));
     text += " name ";
-    text += or_nothing(mName);
+    text += orNothing(mName);
     text += " gui ";
-    text += or_nothing(mLastGuiPage);
+    text += orNothing(mLastGuiPage);
     return text;
 }
 
-Nrbf::ClassValue SSaveData::to_class() const {
-    return kLayout.to_class(*this);
+Nrbf::ClassValue SSaveData::toClass() const {
+    return kLayout.toClass(*this);
 }
 
-SSaveData SSaveData::from_class(const Nrbf::ClassValue& object) {
-    return kLayout.from_class(object);
+SSaveData SSaveData::fromClass(const Nrbf::ClassValue& object) {
+    return kLayout.fromClass(object);
 }
 
 const Nrbf::Schema& SSaveData::schema() {
@@ -71,11 +69,11 @@ const Nrbf::Schema& SSaveData::schema() {
 }
 
 std::vector<std::uint8_t> SSaveData::encode() const {
-    return Nrbf::write(to_class());
+    return kLayout.encode(*this);
 }
 
 SSaveData SSaveData::decode(std::span<const std::uint8_t> bytes) {
-    return from_class(Nrbf::read(bytes, schema()));
+    return kLayout.decode(bytes, schema());
 }
 
 }  // namespace BrumelGameEngine

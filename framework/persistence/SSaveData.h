@@ -11,7 +11,7 @@
 
 namespace BrumelGameEngine {
 
-// The framework's settings record for one profile, kept in "/newsavedata<profile>.bin".
+// The framework's settings record for one profile, kept in "newsavedata<profile>.bin".
 // A default record is the record after a reset.
 struct SSaveData {
     static constexpr std::string_view kClassName = "BrumelGameEngine.SSaveData";
@@ -29,11 +29,11 @@ struct SSaveData {
     Persistence::Nrbf::NullableString mLastGuiPage;
 
     // The record as one line for the log; a null string adds nothing.
-    std::string to_text() const;
+    std::string toText() const;
 
-    Persistence::Nrbf::ClassValue to_class() const;
+    Persistence::Nrbf::ClassValue toClass() const;
     // Throws Persistence::Nrbf::NrbfError when `object` is not this record.
-    static SSaveData from_class(const Persistence::Nrbf::ClassValue& object);
+    static SSaveData fromClass(const Persistence::Nrbf::ClassValue& object);
     static const Persistence::Nrbf::Schema& schema();
 
     std::vector<std::uint8_t> encode() const;

@@ -4,46 +4,55 @@
 
 namespace BrumelGameEngine::Persistence::Nrbf {
 
+std::string What::str() const {
+    std::string described(text);
+    if (name) {
+        described += " '";
+        described += *name;
+        described += "'";
+    }
+    if (number) {
+        described += " " + std::to_string(*number);
+    }
+    return described;
+}
+
 void ByteReader::fail(const std::string& problem, std::size_t at) {
     throw NrbfError(problem, at);
 }
 
-void ByteReader::need(std::size_t size, std::string_view what) const {
-    if (size > remaining()) {
-        fail("stream ends inside " + std::string(what) + ": " + std::to_string(size) +
-                 " bytes needed, " + std::to_string(remaining()) + " left",
-             offset_);
+void ByteReader::endsInside(std::size_t size, const What& what) const {
+    fail("stream ends inside " + what.str() + ": " + std::to_string(size) + " bytes needed, " +
+             std::to_string(remaining()) + " left",
+         offset_);
+}
+
+void ByteReader::notABoolean(const What& what, std::uint64_t bits, std::size_t at) {
+    fail(what.str() + " is the byte " + std::to_string(bits) + ", which is not a Boolean (0 or 1)",
+         at);
+}
+
+void ByteReader::requireUtf8(std::string_view text, const What& what) const {
+    if (const auto bad = findInvalidUtf8(text)) {
+        const auto start = static_cast<std::size_t>(
+            reinterpret_cast<const std::uint8_t*>(text.data()) - bytes_.data());
+        fail(what.str() + " is not valid UTF-8", start + *bad);
     }
 }
 
-std::uint64_t ByteReader::little_endian(std::size_t size, std::string_view what) {
-    need(size, what);
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        value |= std::uint64_t{bytes_[offset_ + i]} << (8 * i);
-    }
-    offset_ += size;
-    return value;
-}
-
-std::uint8_t ByteReader::u8(std::string_view what) {
-    return static_cast<std::uint8_t>(little_endian(1, what));
-}
-
-std::int32_t ByteReader::i32(std::string_view what) {
-    return primitive<std::int32_t>(what);
-}
-
-std::string ByteReader::length_prefixed_string(std::string_view what, std::size_t max_bytes) {
+std::string_view ByteReader::lengthPrefixedBytes(const What& what, std::size_t maxBytes) {
     const std::size_t start = offset_;
-    const std::string prefix = "length of " + std::string(what);
     // Seven bits per byte, low bits first; the fifth byte may only carry the top 3 bits of
     // a 31-bit count.
     std::uint32_t length = 0;
     for (int index = 0;; ++index) {
-        const std::uint8_t byte = u8(prefix);
+        if (remaining() == 0) {
+            fail("stream ends inside length of " + what.str() + ": 1 bytes needed, 0 left",
+                 offset_);
+        }
+        const std::uint8_t byte = bytes_[offset_++];
         if (index == 4 && byte > 0x07) {
-            fail(prefix +
+            fail("length of " + what.str() +
                      " does not fit in 31 bits (7-bit length prefix longer than 5 bytes "
                      "or too large)",
                  start);
@@ -53,20 +62,17 @@ std::string ByteReader::length_prefixed_string(std::string_view what, std::size_
             break;
         }
     }
-    if (length > max_bytes) {
-        fail(std::string(what) + " declares " + std::to_string(length) +
-                 " bytes, more than the limit of " + std::to_string(max_bytes),
+    if (length > maxBytes) {
+        fail(what.str() + " declares " + std::to_string(length) +
+                 " bytes, more than the limit of " + std::to_string(maxBytes),
              start);
     }
     if (length > remaining()) {
-        fail(std::string(what) + " declares " + std::to_string(length) + " bytes but only " +
+        fail(what.str() + " declares " + std::to_string(length) + " bytes but only " +
                  std::to_string(remaining()) + " are left",
              start);
     }
-    std::string text(reinterpret_cast<const char*>(bytes_.data() + offset_), length);
-    if (const auto bad = find_invalid_utf8(text)) {
-        fail(std::string(what) + " is not valid UTF-8", offset_ + *bad);
-    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + offset_), length);
     offset_ += length;
     return text;
 }

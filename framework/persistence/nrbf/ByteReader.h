@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,23 @@
 #include "framework/persistence/nrbf/Value.h"
 
 namespace BrumelGameEngine::Persistence::Nrbf {
+
+// What a field is, for the error when it cannot be read: a text, then optionally a quoted
+// name and a number ("value of member 'level'", "element of array 3"). Put together only
+// when a read fails, so that reading a valid stream builds no message.
+struct What {
+    // Implicit, so that a plain text can be passed where a What is asked for.
+    constexpr What(const char* text) : text(text) {}
+    constexpr What(std::string_view text) : text(text) {}
+    constexpr What(std::string_view text, std::string_view name) : text(text), name(name) {}
+    constexpr What(std::string_view text, std::int64_t number) : text(text), number(number) {}
+
+    std::string str() const;
+
+    std::string_view text;
+    std::optional<std::string_view> name;
+    std::optional<std::int64_t> number;
+};
 
 // A cursor over untrusted bytes. Every read checks that the bytes are there and fails with
 // NrbfError naming the field being read (`what`) and its offset.
@@ -21,19 +39,20 @@ public:
     std::size_t offset() const { return offset_; }
     std::size_t remaining() const { return bytes_.size() - offset_; }
 
-    std::uint8_t u8(std::string_view what);
-    std::int32_t i32(std::string_view what);
+    std::uint8_t u8(const What& what) {
+        need(1, what);
+        return bytes_[offset_++];
+    }
+    std::int32_t i32(const What& what) { return primitive<std::int32_t>(what); }
 
     // Little-endian; a Boolean must be the byte 0 or 1.
     template <Primitive T>
-    T primitive(std::string_view what) {
+    T primitive(const What& what) {
         const std::size_t at = offset_;
-        const std::uint64_t bits = little_endian(sizeof(T), what);
+        const std::uint64_t bits = littleEndian<sizeof(T)>(what);
         if constexpr (std::is_same_v<T, bool>) {
             if (bits > 1) {
-                fail(std::string(what) + " is the byte " + std::to_string(bits) +
-                         ", which is not a Boolean (0 or 1)",
-                     at);
+                notABoolean(what, bits, at);
             }
             return bits == 1;
         } else if constexpr (std::is_same_v<T, float>) {
@@ -47,14 +66,42 @@ public:
     }
 
     // A length-prefixed string: a 7-bit encoded byte count (at most 5 bytes) then UTF-8.
-    // The count is bounded by `max_bytes` and by the bytes left.
-    std::string length_prefixed_string(std::string_view what, std::size_t max_bytes);
+    // The count is bounded by `maxBytes` and by the bytes left. The view points into the
+    // bytes being read.
+    std::string_view lengthPrefixedView(const What& what, std::size_t maxBytes) {
+        const std::string_view text = lengthPrefixedBytes(what, maxBytes);
+        requireUtf8(text, what);
+        return text;
+    }
+    // The same without the UTF-8 check, for a text that is compared with a known valid one
+    // first; requireUtf8 checks it when it matters.
+    std::string_view lengthPrefixedBytes(const What& what, std::size_t maxBytes);
+    // `text` must be a view into these bytes; fails at its first ill-formed byte.
+    void requireUtf8(std::string_view text, const What& what) const;
+    std::string lengthPrefixedString(const What& what, std::size_t maxBytes) {
+        return std::string(lengthPrefixedView(what, maxBytes));
+    }
 
     [[noreturn]] static void fail(const std::string& problem, std::size_t at);
 
 private:
-    std::uint64_t little_endian(std::size_t size, std::string_view what);
-    void need(std::size_t size, std::string_view what) const;
+    template <std::size_t Size>
+    std::uint64_t littleEndian(const What& what) {
+        need(Size, what);
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < Size; ++i) {
+            value |= std::uint64_t{bytes_[offset_ + i]} << (8 * i);
+        }
+        offset_ += Size;
+        return value;
+    }
+    void need(std::size_t size, const What& what) const {
+        if (size > remaining()) {
+            endsInside(size, what);
+        }
+    }
+    [[noreturn]] void endsInside(std::size_t size, const What& what) const;
+    [[noreturn]] static void notABoolean(const What& what, std::uint64_t bits, std::size_t at);
 
     std::span<const std::uint8_t> bytes_;
     std::size_t offset_ = 0;

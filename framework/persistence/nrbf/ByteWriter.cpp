@@ -6,13 +6,13 @@
 
 namespace BrumelGameEngine::Persistence::Nrbf {
 
-void ByteWriter::little_endian(std::uint64_t value, std::size_t size) {
+void ByteWriter::littleEndian(std::uint64_t value, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
 }
 
-void ByteWriter::length_prefixed_string(std::string_view text) {
+void ByteWriter::lengthPrefixedString(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw NrbfError("a string of " + std::to_string(text.size()) +
                         " bytes is too long for a length prefix");

@@ -22,21 +22,22 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             u8(value ? 1 : 0);
         } else if constexpr (std::is_same_v<T, float>) {
-            little_endian(std::bit_cast<std::uint32_t>(value), sizeof(T));
+            littleEndian(std::bit_cast<std::uint32_t>(value), sizeof(T));
         } else if constexpr (std::is_same_v<T, double>) {
-            little_endian(std::bit_cast<std::uint64_t>(value), sizeof(T));
+            littleEndian(std::bit_cast<std::uint64_t>(value), sizeof(T));
         } else {
-            little_endian(static_cast<std::make_unsigned_t<T>>(value), sizeof(T));
+            littleEndian(static_cast<std::make_unsigned_t<T>>(value), sizeof(T));
         }
     }
 
     // 7-bit encoded byte count, then the bytes; throws NrbfError past 2^31 - 1 bytes.
-    void length_prefixed_string(std::string_view text);
+    void lengthPrefixedString(std::string_view text);
 
+    void reserve(std::size_t size) { bytes_.reserve(size); }
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
 private:
-    void little_endian(std::uint64_t value, std::size_t size);
+    void littleEndian(std::uint64_t value, std::size_t size);
 
     std::vector<std::uint8_t> bytes_;
 };

@@ -15,7 +15,7 @@ const Member& ClassValue::require(std::string_view name) const {
     if (const Member* member = find(name)) {
         return *member;
     }
-    throw NrbfError("class '" + class_name + "' has no member '" + std::string(name) + "'");
+    throw NrbfError("class '" + className + "' has no member '" + std::string(name) + "'");
 }
 
 }  // namespace BrumelGameEngine::Persistence::Nrbf

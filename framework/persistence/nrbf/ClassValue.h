@@ -14,15 +14,15 @@ struct Member {
     std::string name;
     Value value;
 
-    MemberType type() const { return type_of(value); }
+    MemberType type() const { return typeOf(value); }
     friend bool operator==(const Member&, const Member&) = default;
 };
 
 // One object of a class with primitive, string and primitive-array members: the whole
 // content of each of the game's save files.
 struct ClassValue {
-    std::string class_name;
-    std::string library_name;
+    std::string className;
+    std::string libraryName;
     std::vector<Member> members;  // in stream order
 
     // nullptr when there is no member of that name.
@@ -35,8 +35,8 @@ struct ClassValue {
         if (const T* held = std::get_if<T>(&member.value)) {
             return *held;
         }
-        throw NrbfError("member '" + member.name + "' of class '" + class_name + "' is " +
-                        describe(member.type()) + ", not " + describe(member_type_of<T>()));
+        throw NrbfError("member '" + member.name + "' of class '" + className + "' is " +
+                        describe(member.type()) + ", not " + describe(memberTypeOf<T>()));
     }
 
     friend bool operator==(const ClassValue&, const ClassValue&) = default;

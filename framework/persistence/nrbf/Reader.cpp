@@ -1,9 +1,9 @@
 #include "framework/persistence/nrbf/Reader.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "framework/persistence/nrbf/ByteReader.h"
@@ -12,24 +12,37 @@ namespace BrumelGameEngine::Persistence::Nrbf {
 
 namespace {
 
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
 }
 
-// A member as the class record declares it, with where it binds in the schema.
+// A member as the class record declares it, with where it binds in the schema. The name
+// points into the stream.
 struct StreamMember {
-    std::string name;
+    std::string_view name;
     MemberType type;
-    std::size_t name_at = 0;
-    std::size_t type_at = 0;
-    std::optional<std::size_t> schema_index;  // empty for an unknown member being skipped
+    std::size_t nameAt = 0;
+    std::size_t typeAt = 0;
+    std::optional<std::size_t> schemaIndex;  // empty for an unknown member being skipped
 };
 
 // A member whose value is another object of the stream, to be looked up once all are read.
 struct PendingReference {
-    std::size_t member_index;
-    std::int32_t object_id;
+    std::size_t memberIndex;
+    std::int32_t objectId;
     std::size_t at;
+};
+
+// Libraries and objects are few (their counts are bounded), so plain vectors searched in
+// order beat hash maps here.
+struct Library {
+    std::int32_t id;
+    std::string_view name;
+};
+
+struct StreamObject {
+    std::int32_t id;
+    Value value;
 };
 
 class StreamReader {
@@ -38,60 +51,60 @@ public:
                  const ReadLimits& limits)
         : in_(bytes), schema_(schema), limits_(limits), bound_(schema.members.size()) {}
 
-    ClassValue read() {
-        check_schema();
+    StreamValues read() {
+        checkSchema();
         header();
-        records_before_class();
-        records_after_class();
-        resolve_references();
+        recordsBeforeClass();
+        recordsAfterClass();
+        resolveReferences();
         return assemble();
     }
 
 private:
-    void check_schema() const {
+    void checkSchema() const {
         for (const MemberSchema& member : schema_.members) {
-            if (member.default_if_absent && type_of(*member.default_if_absent) != member.type) {
-                throw NrbfError("schema of class " + quoted(schema_.class_name) +
+            if (member.defaultIfAbsent && typeOf(*member.defaultIfAbsent) != member.type) {
+                throw NrbfError("schema of class " + quoted(schema_.className) +
                                 ": the default of member " + quoted(member.name) + " is " +
-                                describe(type_of(*member.default_if_absent)) + ", not " +
+                                describe(typeOf(*member.defaultIfAbsent)) + ", not " +
                                 describe(member.type));
             }
         }
     }
 
-    RecordType record_type(std::string_view what) { return static_cast<RecordType>(in_.u8(what)); }
+    RecordType recordType(const What& what) { return static_cast<RecordType>(in_.u8(what)); }
 
-    std::string text(std::string_view what) {
-        return in_.length_prefixed_string(what, limits_.max_string_bytes);
+    std::string_view text(const What& what) {
+        return in_.lengthPrefixedView(what, limits_.maxStringBytes);
     }
 
     void header() {
-        const RecordType first = record_type("serialization header");
+        const RecordType first = recordType("serialization header");
         if (first != RecordType::SerializedStreamHeader) {
             ByteReader::fail("the stream does not start with a serialization header (found " +
                                  describe(first) + ")",
                              0);
         }
-        root_id_ = in_.i32("root object id");
+        rootId_ = in_.i32("root object id");
         in_.i32("header id");
-        const std::size_t version_at = in_.offset();
+        const std::size_t versionAt = in_.offset();
         const std::int32_t major = in_.i32("major version");
         const std::int32_t minor = in_.i32("minor version");
         if (major != 1 || minor != 0) {
             ByteReader::fail("format version " + std::to_string(major) + "." +
                                  std::to_string(minor) + " is not 1.0",
-                             version_at);
+                             versionAt);
         }
     }
 
-    void records_before_class() {
+    void recordsBeforeClass() {
         for (;;) {
             const std::size_t at = in_.offset();
-            const RecordType type = record_type("record type");
+            const RecordType type = recordType("record type");
             if (type == RecordType::BinaryLibrary) {
-                library();
+                library(at);
             } else if (type == RecordType::ClassWithMembersAndTypes) {
-                class_record(at);
+                classRecord(at);
                 return;
             } else {
                 ByteReader::fail(
@@ -101,19 +114,19 @@ private:
         }
     }
 
-    void records_after_class() {
+    void recordsAfterClass() {
         for (;;) {
             const std::size_t at = in_.offset();
-            const RecordType type = record_type("record type");
+            const RecordType type = recordType("record type");
             switch (type) {
                 case RecordType::BinaryLibrary:
-                    library();
+                    library(at);
                     break;
                 case RecordType::BinaryObjectString:
-                    string_object(at);
+                    stringObject(at);
                     break;
                 case RecordType::ArraySinglePrimitive:
-                    array_object(at);
+                    arrayObject(at);
                     break;
                 case RecordType::MessageEnd:
                     return;
@@ -124,64 +137,78 @@ private:
         }
     }
 
-    void library() {
-        const std::size_t at = in_.offset();
-        const std::int32_t id = in_.i32("library id");
-        std::string name = text("library name");
-        if (!libraries_.emplace(id, std::move(name)).second) {
-            ByteReader::fail("library id " + std::to_string(id) + " is defined twice", at);
-        }
-    }
-
-    void class_record(std::size_t record_at) {
-        const std::size_t id_at = in_.offset();
-        const std::int32_t id = in_.i32("class object id");
-        if (id != root_id_) {
-            ByteReader::fail("the class record has object id " + std::to_string(id) +
-                                 " but the header names root object " + std::to_string(root_id_),
-                             id_at);
-        }
-        const std::size_t name_at = in_.offset();
-        const std::string class_name = text("class name");
-        if (class_name != schema_.class_name) {
-            ByteReader::fail("the stream holds class " + quoted(class_name) + ", expected " +
-                                 quoted(schema_.class_name),
-                             name_at);
-        }
-        member_list();
-        check_required_members(record_at);
-        const std::size_t library_at = in_.offset();
-        const std::int32_t library_id = in_.i32("library id of the class");
-        const auto library = libraries_.find(library_id);
-        if (library == libraries_.end()) {
-            ByteReader::fail("the class names library id " + std::to_string(library_id) +
-                                 ", which no library record defines",
-                             library_at);
-        }
-        library_name_ = library->second;
-        for (std::size_t i = 0; i < members_.size(); ++i) {
-            member_value(i);
-        }
-    }
-
-    void member_list() {
-        const std::size_t count_at = in_.offset();
-        const std::int32_t count = in_.i32("member count");
-        // Each member takes at least a name length and a binary type byte.
-        check_count("member count " + std::to_string(count), count, limits_.max_members,
-                    in_.remaining() / 2, count_at);
-        members_.resize(static_cast<std::size_t>(count));
-        std::unordered_set<std::string> seen;
-        for (StreamMember& member : members_) {
-            member.name_at = in_.offset();
-            member.name = text("member name");
-            if (!seen.insert(member.name).second) {
-                ByteReader::fail("member " + quoted(member.name) + " is declared twice",
-                                 member.name_at);
+    const Library* findLibrary(std::int32_t id) const {
+        for (const Library& library : libraries_) {
+            if (library.id == id) {
+                return &library;
             }
         }
+        return nullptr;
+    }
+
+    void library(std::size_t recordAt) {
+        if (libraries_.size() == limits_.maxLibraries) {
+            ByteReader::fail(
+                "more than " + std::to_string(limits_.maxLibraries) + " library records", recordAt);
+        }
+        const std::size_t at = in_.offset();
+        const std::int32_t id = in_.i32("library id");
+        const std::string_view name = text("library name");
+        if (findLibrary(id) != nullptr) {
+            ByteReader::fail("library id " + std::to_string(id) + " is defined twice", at);
+        }
+        libraries_.push_back({id, name});
+    }
+
+    void classRecord(std::size_t recordAt) {
+        const std::size_t idAt = in_.offset();
+        const std::int32_t id = in_.i32("class object id");
+        if (id != rootId_) {
+            ByteReader::fail("the class record has object id " + std::to_string(id) +
+                                 " but the header names root object " + std::to_string(rootId_),
+                             idAt);
+        }
+        const std::size_t nameAt = in_.offset();
+        // Our own class name is valid UTF-8, so only another name needs the check.
+        const std::string_view className =
+            in_.lengthPrefixedBytes("class name", limits_.maxStringBytes);
+        if (className != schema_.className) {
+            in_.requireUtf8(className, "class name");
+            ByteReader::fail("the stream holds class " + quoted(className) + ", expected " +
+                                 quoted(schema_.className),
+                             nameAt);
+        }
+        memberList();
+        checkRequiredMembers(recordAt);
+        const std::size_t libraryAt = in_.offset();
+        const std::int32_t libraryId = in_.i32("library id of the class");
+        const Library* library = findLibrary(libraryId);
+        if (library == nullptr) {
+            ByteReader::fail("the class names library id " + std::to_string(libraryId) +
+                                 ", which no library record defines",
+                             libraryAt);
+        }
+        libraryName_ = library->name;
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            memberValue(i);
+        }
+    }
+
+    void memberList() {
+        const std::size_t countAt = in_.offset();
+        const std::int32_t count = in_.i32("member count");
+        // Each member takes at least a name length and a binary type byte.
+        checkCount([&] { return "member count " + std::to_string(count); }, count,
+                   limits_.maxMembers, in_.remaining() / 2, countAt);
+        members_.resize(static_cast<std::size_t>(count));
+        objects_.reserve(members_.size());
+        pending_.reserve(members_.size());
+        taken_.assign(schema_.members.size(), false);
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            memberName(i);
+        }
         for (StreamMember& member : members_) {
-            member.type_at = in_.offset();
+            member.typeAt = in_.offset();
             member.type.binary = static_cast<BinaryType>(in_.u8("binary type"));
             if (member.type.binary != BinaryType::Primitive &&
                 member.type.binary != BinaryType::String &&
@@ -189,97 +216,123 @@ private:
                 ByteReader::fail("member " + quoted(member.name) + " has binary type " +
                                      describe(member.type.binary) +
                                      "; only primitives, strings and primitive arrays are read",
-                                 member.type_at);
+                                 member.typeAt);
             }
         }
         for (StreamMember& member : members_) {
             if (member.type.binary != BinaryType::String) {
                 const std::size_t at = in_.offset();
                 member.type.primitive = static_cast<PrimitiveType>(in_.u8("primitive type"));
-                if (!is_supported_primitive(member.type.primitive)) {
+                if (!isSupportedPrimitive(member.type.primitive)) {
                     ByteReader::fail("member " + quoted(member.name) + " has primitive type " +
                                          describe(member.type.primitive) +
                                          ", which is not supported",
                                      at);
                 }
             }
-            bind(member);
+            checkBinding(member);
         }
+    }
+
+    // Binds the name to a schema member as it is read, so that a second use of a name is
+    // found at once.
+    void memberName(std::size_t index) {
+        StreamMember& member = members_[index];
+        member.nameAt = in_.offset();
+        member.name = in_.lengthPrefixedBytes("member name", limits_.maxStringBytes);
+        member.schemaIndex = schemaMemberNamed(member.name, index);
+        bool declaredTwice = false;
+        if (member.schemaIndex) {
+            declaredTwice = taken_[*member.schemaIndex];
+            taken_[*member.schemaIndex] = true;
+        } else {
+            // Schema names are valid UTF-8; an unknown name is checked here.
+            in_.requireUtf8(member.name, "member name");
+            const auto previous = members_.begin() + static_cast<std::ptrdiff_t>(index);
+            declaredTwice = std::any_of(members_.begin(), previous, [&](const StreamMember& other) {
+                return !other.schemaIndex && other.name == member.name;
+            });
+        }
+        if (declaredTwice) {
+            ByteReader::fail("member " + quoted(member.name) + " is declared twice", member.nameAt);
+        }
+    }
+
+    // Streams list the members in the schema's order, so the search starts where that order
+    // puts the name.
+    std::optional<std::size_t> schemaMemberNamed(std::string_view name, std::size_t hint) const {
+        const std::size_t count = schema_.members.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = (hint + k) % count;
+            if (schema_.members[i].name == name) {
+                return i;
+            }
+        }
+        return std::nullopt;
     }
 
     // A declared count must be non-negative, within its limit and within what the bytes left
-    // can hold, before anything is allocated for it.
-    static void check_count(const std::string& what, std::int32_t count, std::size_t limit,
-                            std::size_t fits_in_rest, std::size_t at) {
+    // can hold, before anything is allocated for it. `what` names the count in the error.
+    template <class Describe>
+    static void checkCount(const Describe& what, std::int32_t count, std::size_t limit,
+                           std::size_t fitsInRest, std::size_t at) {
         if (count < 0) {
-            ByteReader::fail(what + " is negative", at);
+            ByteReader::fail(what() + " is negative", at);
         }
         const auto size = static_cast<std::size_t>(count);
         if (size > limit) {
-            ByteReader::fail(what + " is above the limit of " + std::to_string(limit), at);
+            ByteReader::fail(what() + " is above the limit of " + std::to_string(limit), at);
         }
-        if (size > fits_in_rest) {
-            ByteReader::fail(what + " is more than the bytes left can hold", at);
+        if (size > fitsInRest) {
+            ByteReader::fail(what() + " is more than the bytes left can hold", at);
         }
     }
 
-    void bind(StreamMember& member) {
-        for (std::size_t i = 0; i < schema_.members.size(); ++i) {
-            const MemberSchema& expected = schema_.members[i];
-            if (expected.name != member.name) {
-                continue;
-            }
+    void checkBinding(const StreamMember& member) const {
+        if (member.schemaIndex) {
+            const MemberSchema& expected = schema_.members[*member.schemaIndex];
             if (expected.type != member.type) {
                 ByteReader::fail("member " + quoted(member.name) + " is " + describe(member.type) +
                                      " in the stream, expected " + describe(expected.type),
-                                 member.type_at);
+                                 member.typeAt);
             }
-            member.schema_index = i;
-            return;
-        }
-        if (!schema_.skip_unknown_members) {
+        } else if (!schema_.skipUnknownMembers) {
             ByteReader::fail("unexpected member " + quoted(member.name) + " in class " +
-                                 quoted(schema_.class_name),
-                             member.name_at);
+                                 quoted(schema_.className),
+                             member.nameAt);
         }
     }
 
-    void check_required_members(std::size_t record_at) const {
-        std::vector<bool> present(schema_.members.size(), false);
-        for (const StreamMember& member : members_) {
-            if (member.schema_index) {
-                present[*member.schema_index] = true;
-            }
-        }
+    void checkRequiredMembers(std::size_t recordAt) const {
         for (std::size_t i = 0; i < schema_.members.size(); ++i) {
-            if (!present[i] && !schema_.members[i].default_if_absent) {
+            if (!taken_[i] && !schema_.members[i].defaultIfAbsent) {
                 ByteReader::fail("the class record lacks member " + quoted(schema_.members[i].name),
-                                 record_at);
+                                 recordAt);
             }
         }
     }
 
-    void member_value(std::size_t index) {
+    void memberValue(std::size_t index) {
         const StreamMember& member = members_[index];
-        const std::string what = "value of member " + quoted(member.name);
+        const What what("value of member", member.name);
         if (member.type.binary == BinaryType::Primitive) {
-            dispatch_primitive(member.type.primitive, [&](auto tag) {
+            dispatchPrimitive(member.type.primitive, [&](auto tag) {
                 using T = typename decltype(tag)::type;
                 keep(index, in_.primitive<T>(what));
             });
             return;
         }
         const std::size_t at = in_.offset();
-        const RecordType type = record_type(what);
-        const bool is_string = member.type.binary == BinaryType::String;
+        const RecordType type = recordType(what);
+        const bool isString = member.type.binary == BinaryType::String;
         if (type == RecordType::ObjectNull) {
-            keep(index, null_of(member.type));
+            keep(index, nullOf(member.type));
         } else if (type == RecordType::MemberReference) {
             pending_.push_back({index, in_.i32("referenced object id"), at});
-        } else if (is_string && type == RecordType::BinaryObjectString) {
-            pending_.push_back({index, string_object(at), at});
-        } else if (!is_string && type == RecordType::ArraySinglePrimitive) {
-            pending_.push_back({index, array_object(at), at});
+        } else if (isString && type == RecordType::BinaryObjectString) {
+            pending_.push_back({index, stringObject(at), at});
+        } else if (!isString && type == RecordType::ArraySinglePrimitive) {
+            pending_.push_back({index, arrayObject(at), at});
         } else {
             ByteReader::fail("member " + quoted(member.name) + " (" + describe(member.type) +
                                  ") cannot hold a record of type " + describe(type),
@@ -287,46 +340,49 @@ private:
         }
     }
 
-    static Value null_of(MemberType type) {
+    static Value nullOf(MemberType type) {
         if (type.binary == BinaryType::String) {
             return NullableString{};
         }
         Value null;
-        dispatch_primitive(type.primitive, [&](auto tag) {
+        dispatchPrimitive(type.primitive, [&](auto tag) {
             null.emplace<NullableArray<typename decltype(tag)::type>>();
         });
         return null;
     }
 
-    void keep(std::size_t member_index, Value value) {
-        if (const auto schema_index = members_[member_index].schema_index) {
-            bound_[*schema_index] = std::move(value);
+    void keep(std::size_t memberIndex, Value value) {
+        if (const auto schemaIndex = members_[memberIndex].schemaIndex) {
+            bound_[*schemaIndex] = std::move(value);
         }
     }
 
-    std::int32_t string_object(std::size_t record_at) {
+    std::int32_t stringObject(std::size_t recordAt) {
         const std::int32_t id = in_.i32("string object id");
-        define(id, NullableString(text("string value")), record_at);
+        checkNewObject(id, recordAt);
+        objects_.push_back({id, NullableString(std::string(text("string value")))});
         return id;
     }
 
-    std::int32_t array_object(std::size_t record_at) {
+    std::int32_t arrayObject(std::size_t recordAt) {
         const std::int32_t id = in_.i32("array object id");
-        const std::size_t length_at = in_.offset();
+        const std::size_t lengthAt = in_.offset();
         const std::int32_t length = in_.i32("array length");
-        const std::size_t type_at = in_.offset();
+        const std::size_t typeAt = in_.offset();
         const auto element = static_cast<PrimitiveType>(in_.u8("array element type"));
         Value array;
-        const bool supported = dispatch_primitive(element, [&](auto tag) {
+        const bool supported = dispatchPrimitive(element, [&](auto tag) {
             using T = typename decltype(tag)::type;
-            const std::size_t per_element = std::is_same_v<T, bool> ? 1 : sizeof(T);
-            check_count("array " + std::to_string(id) + " declares " + std::to_string(length) +
-                            " " + describe(element) + " elements; that count",
-                        length, limits_.max_array_elements, in_.remaining() / per_element,
-                        length_at);
+            const std::size_t perElement = std::is_same_v<T, bool> ? 1 : sizeof(T);
+            checkCount(
+                [&] {
+                    return "array " + std::to_string(id) + " declares " + std::to_string(length) +
+                           " " + describe(element) + " elements; that count";
+                },
+                length, limits_.maxArrayElements, in_.remaining() / perElement, lengthAt);
             std::vector<T> elements;
             elements.reserve(static_cast<std::size_t>(length));
-            const std::string what = "element of array " + std::to_string(id);
+            const What what("element of array", id);
             for (std::int32_t i = 0; i < length; ++i) {
                 elements.push_back(in_.primitive<T>(what));
             }
@@ -335,51 +391,66 @@ private:
         if (!supported) {
             ByteReader::fail("array " + std::to_string(id) + " has element type " +
                                  describe(element) + ", which is not supported",
-                             type_at);
+                             typeAt);
         }
-        define(id, std::move(array), record_at);
+        checkNewObject(id, recordAt);
+        objects_.push_back({id, std::move(array)});
         return id;
     }
 
-    void define(std::int32_t id, Value object, std::size_t record_at) {
-        if (id == root_id_ || !objects_.emplace(id, std::move(object)).second) {
-            ByteReader::fail("object id " + std::to_string(id) + " is defined twice", record_at);
+    // Every object of a valid stream is the value of a member, so there are at most as many
+    // objects as members.
+    void checkNewObject(std::int32_t id, std::size_t recordAt) const {
+        if (id == rootId_ || findObject(id) != nullptr) {
+            ByteReader::fail("object id " + std::to_string(id) + " is defined twice", recordAt);
+        }
+        if (objects_.size() == members_.size()) {
+            ByteReader::fail("object " + std::to_string(id) + " is one more than the " +
+                                 std::to_string(members_.size()) + " members of the class",
+                             recordAt);
         }
     }
 
-    void resolve_references() {
+    const StreamObject* findObject(std::int32_t id) const {
+        for (const StreamObject& object : objects_) {
+            if (object.id == id) {
+                return &object;
+            }
+        }
+        return nullptr;
+    }
+
+    void resolveReferences() {
         for (const PendingReference& reference : pending_) {
-            const StreamMember& member = members_[reference.member_index];
-            const auto object = objects_.find(reference.object_id);
-            if (object == objects_.end()) {
+            const StreamMember& member = members_[reference.memberIndex];
+            const StreamObject* object = findObject(reference.objectId);
+            if (object == nullptr) {
                 ByteReader::fail(
                     "member " + quoted(member.name) + " refers to object id " +
-                        std::to_string(reference.object_id) +
-                        (reference.object_id == root_id_ ? ", the class object itself"
-                                                         : ", which the stream does not define"),
+                        std::to_string(reference.objectId) +
+                        (reference.objectId == rootId_ ? ", the class object itself"
+                                                       : ", which the stream does not define"),
                     reference.at);
             }
-            if (type_of(object->second) != member.type) {
+            if (typeOf(object->value) != member.type) {
                 ByteReader::fail("member " + quoted(member.name) + " (" + describe(member.type) +
-                                     ") refers to object id " +
-                                     std::to_string(reference.object_id) + ", which is " +
-                                     describe(type_of(object->second)),
+                                     ") refers to object id " + std::to_string(reference.objectId) +
+                                     ", which is " + describe(typeOf(object->value)),
                                  reference.at);
             }
-            keep(reference.member_index, object->second);
+            keep(reference.memberIndex, object->value);
         }
     }
 
-    ClassValue assemble() {
-        ClassValue result{schema_.class_name, library_name_, {}};
-        result.members.reserve(schema_.members.size());
+    StreamValues assemble() {
+        StreamValues result{libraryName_, {}};
+        result.values.reserve(schema_.members.size());
         for (std::size_t i = 0; i < schema_.members.size(); ++i) {
-            const MemberSchema& member = schema_.members[i];
-            // check_required_members made sure that a member without a default was bound.
+            // checkRequiredMembers made sure that a member without a default was bound.
             if (bound_[i]) {
-                result.members.push_back({member.name, std::move(*bound_[i])});
+                result.values.push_back(std::move(*bound_[i]));
             } else {
-                result.members.push_back({member.name, *member.default_if_absent});
+                result.values.push_back(*schema_.members[i].defaultIfAbsent);
             }
         }
         return result;
@@ -388,20 +459,32 @@ private:
     ByteReader in_;
     const Schema& schema_;
     const ReadLimits& limits_;
-    std::int32_t root_id_ = 0;
-    std::unordered_map<std::int32_t, std::string> libraries_;
-    std::string library_name_;
+    std::int32_t rootId_ = 0;
+    std::vector<Library> libraries_;
+    std::string_view libraryName_;
     std::vector<StreamMember> members_;
+    std::vector<bool> taken_;                  // by schema index: a stream member has the name
     std::vector<std::optional<Value>> bound_;  // by schema index
-    std::unordered_map<std::int32_t, Value> objects_;
+    std::vector<StreamObject> objects_;
     std::vector<PendingReference> pending_;
 };
 
 }  // namespace
 
+StreamValues readValues(std::span<const std::uint8_t> bytes, const Schema& schema,
+                        const ReadLimits& limits) {
+    return StreamReader(bytes, schema, limits).read();
+}
+
 ClassValue read(std::span<const std::uint8_t> bytes, const Schema& schema,
                 const ReadLimits& limits) {
-    return StreamReader(bytes, schema, limits).read();
+    StreamValues stream = readValues(bytes, schema, limits);
+    ClassValue result{schema.className, std::string(stream.libraryName), {}};
+    result.members.reserve(schema.members.size());
+    for (std::size_t i = 0; i < schema.members.size(); ++i) {
+        result.members.push_back({schema.members[i].name, std::move(stream.values[i])});
+    }
+    return result;
 }
 
 }  // namespace BrumelGameEngine::Persistence::Nrbf

@@ -2,9 +2,9 @@
 
 namespace BrumelGameEngine::Persistence::Nrbf {
 
-MemberType type_of(const Value& value) {
-    return std::visit(
-        [](const auto& held) { return member_type_of<std::decay_t<decltype(held)>>(); }, value);
+MemberType typeOf(const Value& value) {
+    return std::visit([](const auto& held) { return memberTypeOf<std::decay_t<decltype(held)>>(); },
+                      value);
 }
 
 std::string describe(MemberType type) {

@@ -69,7 +69,7 @@ concept Primitive = requires {
 // Calls `f(std::type_identity<T>{})` with the C++ type of `type`; false when the type has no
 // mapping (see PrimitiveTraits), in which case `f` is not called.
 template <class F>
-bool dispatch_primitive(PrimitiveType type, F&& f) {
+bool dispatchPrimitive(PrimitiveType type, F&& f) {
     switch (type) {
         case PrimitiveType::Boolean:
             f(std::type_identity<bool>{});
@@ -109,8 +109,8 @@ bool dispatch_primitive(PrimitiveType type, F&& f) {
     }
 }
 
-inline bool is_supported_primitive(PrimitiveType type) {
-    return dispatch_primitive(type, [](auto) {});
+inline bool isSupportedPrimitive(PrimitiveType type) {
+    return dispatchPrimitive(type, [](auto) {});
 }
 
 // A string member; empty optional is the null object.
@@ -137,11 +137,11 @@ struct MemberType {
     BinaryType binary = BinaryType::Primitive;
     PrimitiveType primitive = PrimitiveType::None;
 
-    static constexpr MemberType primitive_of(PrimitiveType type) {
+    static constexpr MemberType primitiveOf(PrimitiveType type) {
         return {BinaryType::Primitive, type};
     }
     static constexpr MemberType string() { return {BinaryType::String, PrimitiveType::None}; }
-    static constexpr MemberType primitive_array_of(PrimitiveType element) {
+    static constexpr MemberType primitiveArrayOf(PrimitiveType element) {
         return {BinaryType::PrimitiveArray, element};
     }
 
@@ -150,20 +150,20 @@ struct MemberType {
 
 // The member type that a Value alternative stands for.
 template <class T>
-constexpr MemberType member_type_of() {
+constexpr MemberType memberTypeOf() {
     if constexpr (Primitive<T>) {
-        return MemberType::primitive_of(PrimitiveTraits<T>::type);
+        return MemberType::primitiveOf(PrimitiveTraits<T>::type);
     } else if constexpr (std::is_same_v<T, NullableString>) {
         return MemberType::string();
     } else {
         static_assert(Primitive<typename T::value_type::value_type>,
                       "a member is a primitive, a nullable string or a nullable primitive array");
-        return MemberType::primitive_array_of(
+        return MemberType::primitiveArrayOf(
             PrimitiveTraits<typename T::value_type::value_type>::type);
     }
 }
 
-MemberType type_of(const Value& value);
+MemberType typeOf(const Value& value);
 
 // "Int32", "String", "Boolean[]": for error messages.
 std::string describe(MemberType type);

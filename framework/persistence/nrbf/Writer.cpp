@@ -24,15 +24,16 @@ std::int32_t count(std::size_t size, const char* what) {
 // Writes one object graph; holds the id counter and the arrays that follow the class record.
 class StreamWriter {
 public:
-    std::vector<std::uint8_t> write(const ClassValue& object) {
+    std::vector<std::uint8_t> write(const ClassView& object) {
+        out_.reserve(estimatedSize(object));
         header();
-        library(object.library_name);
-        class_record(object);
-        for (const Member& member : object.members) {
-            value(member.value);
+        library(object.libraryName);
+        classRecord(object);
+        for (const MemberView& member : object.members) {
+            value(*member.value);
         }
-        for (const DeferredArray& array : deferred_arrays_) {
-            std::visit([&](const auto* elements) { array_record(array.id, *elements); },
+        for (const DeferredArray& array : deferredArrays_) {
+            std::visit([&](const auto* elements) { arrayRecord(array.id, *elements); },
                        array.elements);
         }
         out_.record(RecordType::MessageEnd);
@@ -59,25 +60,45 @@ private:
         out_.i32(0);  // minor version
     }
 
-    void library(const std::string& name) {
-        out_.record(RecordType::BinaryLibrary);
-        out_.i32(kLibraryId);
-        out_.length_prefixed_string(name);
+    // Enough for the whole stream in one allocation: every record's fixed part plus its text
+    // or elements (an array element takes at most 8 bytes).
+    static std::size_t estimatedSize(const ClassView& object) {
+        std::size_t size = 64 + object.libraryName.size() + object.className.size();
+        for (const MemberView& member : object.members) {
+            size += 16 + member.name.size();
+            std::visit(
+                [&](const auto& held) {
+                    using T = std::decay_t<decltype(held)>;
+                    if constexpr (std::is_same_v<T, NullableString>) {
+                        size += held ? held->size() : 0;
+                    } else if constexpr (!Primitive<T>) {
+                        size += held ? held->size() * 8 : 0;
+                    }
+                },
+                *member.value);
+        }
+        return size;
     }
 
-    void class_record(const ClassValue& object) {
+    void library(std::string_view name) {
+        out_.record(RecordType::BinaryLibrary);
+        out_.i32(kLibraryId);
+        out_.lengthPrefixedString(name);
+    }
+
+    void classRecord(const ClassView& object) {
         out_.record(RecordType::ClassWithMembersAndTypes);
         out_.i32(kRootId);
-        out_.length_prefixed_string(object.class_name);
+        out_.lengthPrefixedString(object.className);
         out_.i32(count(object.members.size(), "members"));
-        for (const Member& member : object.members) {
-            out_.length_prefixed_string(member.name);
+        for (const MemberView& member : object.members) {
+            out_.lengthPrefixedString(member.name);
         }
-        for (const Member& member : object.members) {
-            out_.u8(static_cast<std::uint8_t>(member.type().binary));
+        for (const MemberView& member : object.members) {
+            out_.u8(static_cast<std::uint8_t>(typeOf(*member.value).binary));
         }
-        for (const Member& member : object.members) {
-            const MemberType type = member.type();
+        for (const MemberView& member : object.members) {
+            const MemberType type = typeOf(*member.value);
             if (type.binary == BinaryType::Primitive || type.binary == BinaryType::PrimitiveArray) {
                 out_.u8(static_cast<std::uint8_t>(type.primitive));
             }
@@ -86,40 +107,40 @@ private:
     }
 
     void value(const Value& value) {
-        std::visit([&](const auto& held) { member_value(held); }, value);
+        std::visit([&](const auto& held) { memberValue(held); }, value);
     }
 
     template <Primitive T>
-    void member_value(T held) {
+    void memberValue(T held) {
         out_.primitive(held);
     }
 
-    void member_value(const NullableString& text) {
+    void memberValue(const NullableString& text) {
         if (!text) {
             out_.record(RecordType::ObjectNull);
-        } else if (text->empty() && empty_string_id_) {
-            reference(*empty_string_id_);
+        } else if (text->empty() && emptyStringId_) {
+            reference(*emptyStringId_);
         } else {
-            const std::int32_t id = next_id_++;
+            const std::int32_t id = nextId_++;
             if (text->empty()) {
-                empty_string_id_ = id;
+                emptyStringId_ = id;
             }
             out_.record(RecordType::BinaryObjectString);
             out_.i32(id);
-            out_.length_prefixed_string(*text);
+            out_.lengthPrefixedString(*text);
         }
     }
 
     // The class record holds a reference; the array record itself follows the class record.
     template <Primitive T>
-    void member_value(const NullableArray<T>& elements) {
+    void memberValue(const NullableArray<T>& elements) {
         if (!elements) {
             out_.record(RecordType::ObjectNull);
             return;
         }
-        const std::int32_t id = next_id_++;
+        const std::int32_t id = nextId_++;
         reference(id);
-        deferred_arrays_.push_back({id, AnyArray(&*elements)});
+        deferredArrays_.push_back({id, AnyArray(&*elements)});
     }
 
     void reference(std::int32_t id) {
@@ -128,7 +149,7 @@ private:
     }
 
     template <Primitive T>
-    void array_record(std::int32_t id, const std::vector<T>& elements) {
+    void arrayRecord(std::int32_t id, const std::vector<T>& elements) {
         out_.record(RecordType::ArraySinglePrimitive);
         out_.i32(id);
         out_.i32(count(elements.size(), "array elements"));
@@ -139,15 +160,24 @@ private:
     }
 
     ByteWriter out_;
-    std::int32_t next_id_ = kFirstValueId;
-    std::optional<std::int32_t> empty_string_id_;
-    std::vector<DeferredArray> deferred_arrays_;
+    std::int32_t nextId_ = kFirstValueId;
+    std::optional<std::int32_t> emptyStringId_;
+    std::vector<DeferredArray> deferredArrays_;
 };
 
 }  // namespace
 
-std::vector<std::uint8_t> write(const ClassValue& object) {
+std::vector<std::uint8_t> write(const ClassView& object) {
     return StreamWriter().write(object);
+}
+
+std::vector<std::uint8_t> write(const ClassValue& object) {
+    std::vector<MemberView> members;
+    members.reserve(object.members.size());
+    for (const Member& member : object.members) {
+        members.push_back({member.name, &member.value});
+    }
+    return write(ClassView{object.className, object.libraryName, members});
 }
 
 }  // namespace BrumelGameEngine::Persistence::Nrbf

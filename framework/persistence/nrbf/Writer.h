@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "framework/persistence/nrbf/ClassValue.h"
@@ -16,5 +18,17 @@ namespace BrumelGameEngine::Persistence::Nrbf {
 // the empty string is one shared object (a second empty string is a reference to the first),
 // every other string is an object of its own even when an equal one was written before.
 std::vector<std::uint8_t> write(const ClassValue& object);
+
+// The same from borrowed names and values, for encoders that write a record directly.
+struct MemberView {
+    std::string_view name;
+    const Value* value;
+};
+struct ClassView {
+    std::string_view className;
+    std::string_view libraryName;
+    std::span<const MemberView> members;
+};
+std::vector<std::uint8_t> write(const ClassView& object);
 
 }  // namespace BrumelGameEngine::Persistence::Nrbf

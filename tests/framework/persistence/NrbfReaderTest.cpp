@@ -17,11 +17,11 @@ using B = BinaryType;
 using P = PrimitiveType;
 
 // A class with one member of each kind: primitive, string, primitive array.
-const Schema& probe_schema() {
+const Schema& probeSchema() {
     static const Schema schema{"Test.Probe",
-                               {{"count", MemberType::primitive_of(P::Int32), {}},
+                               {{"count", MemberType::primitiveOf(P::Int32), {}},
                                 {"label", MemberType::string(), {}},
-                                {"flags", MemberType::primitive_array_of(P::Boolean), {}}}};
+                                {"flags", MemberType::primitiveArrayOf(P::Boolean), {}}}};
     return schema;
 }
 
@@ -31,14 +31,14 @@ const std::vector<TestStream::MemberDecl> kProbeMembers = {
     {"flags", B::PrimitiveArray, P::Boolean}};
 
 // Header, library and class record of a probe; its member values follow.
-TestStream probe_class() {
+TestStream probeClass() {
     return TestStream()
         .header()
         .library(2, "Test, Version=1.0.0.0")
-        .class_record(1, "Test.Probe", kProbeMembers, 2);
+        .classRecord(1, "Test.Probe", kProbeMembers, 2);
 }
 
-ClassValue probe_value(std::int32_t count, NullableString label, NullableArray<bool> flags) {
+ClassValue probeValue(std::int32_t count, NullableString label, NullableArray<bool> flags) {
     return {"Test.Probe",
             "Test, Version=1.0.0.0",
             {{"count", count}, {"label", std::move(label)}, {"flags", std::move(flags)}}};
@@ -50,31 +50,31 @@ TEST(NrbfReader, ReadsEveryFormAValueCanTake) {
                          {"shared", MemberType::string(), {}},
                          {"later", MemberType::string(), {}},
                          {"none", MemberType::string(), {}},
-                         {"inline_array", MemberType::primitive_array_of(P::Int16), {}},
-                         {"referenced_array", MemberType::primitive_array_of(P::Int16), {}},
-                         {"no_array", MemberType::primitive_array_of(P::Int16), {}}}};
+                         {"inline_array", MemberType::primitiveArrayOf(P::Int16), {}},
+                         {"referenced_array", MemberType::primitiveArrayOf(P::Int16), {}},
+                         {"no_array", MemberType::primitiveArrayOf(P::Int16), {}}}};
     const TestStream stream = TestStream()
                                   .header()
                                   .library(2, "Lib")
-                                  .class_record(1, "Test.Forms",
-                                                {{"inline", B::String},
-                                                 {"shared", B::String},
-                                                 {"later", B::String},
-                                                 {"none", B::String},
-                                                 {"inline_array", B::PrimitiveArray, P::Int16},
-                                                 {"referenced_array", B::PrimitiveArray, P::Int16},
-                                                 {"no_array", B::PrimitiveArray, P::Int16}},
-                                                2)
-                                  .string_object(3, "first")
+                                  .classRecord(1, "Test.Forms",
+                                               {{"inline", B::String},
+                                                {"shared", B::String},
+                                                {"later", B::String},
+                                                {"none", B::String},
+                                                {"inline_array", B::PrimitiveArray, P::Int16},
+                                                {"referenced_array", B::PrimitiveArray, P::Int16},
+                                                {"no_array", B::PrimitiveArray, P::Int16}},
+                                               2)
+                                  .stringObject(3, "first")
                                   .reference(3)
                                   .reference(5)
                                   .null()
-                                  .array_header(4, 1, P::Int16)
+                                  .arrayHeader(4, 1, P::Int16)
                                   .raw({0xFE, 0xFF})
                                   .reference(6)
                                   .null()
-                                  .string_object(5, "after the class")
-                                  .array_header(6, 2, P::Int16)
+                                  .stringObject(5, "after the class")
+                                  .arrayHeader(6, 2, P::Int16)
                                   .raw({0x01, 0x00, 0x00, 0x80})
                                   .end();
 
@@ -98,56 +98,55 @@ TEST(NrbfReader, BindsMembersByNameAndReturnsThemInSchemaOrder) {
         TestStream()
             .header()
             .library(2, "Test, Version=1.0.0.0")
-            .class_record(1, "Test.Probe", {kProbeMembers[2], kProbeMembers[0], kProbeMembers[1]},
-                          2)
+            .classRecord(1, "Test.Probe", {kProbeMembers[2], kProbeMembers[0], kProbeMembers[1]}, 2)
             .reference(3)
             .i32(5)
             .null()
-            .bool_array(3, {true})
+            .boolArray(3, {true})
             .end();
-    EXPECT_EQ(read(stream.bytes(), probe_schema()), probe_value(5, {}, std::vector<bool>{true}));
+    EXPECT_EQ(read(stream.bytes(), probeSchema()), probeValue(5, {}, std::vector<bool>{true}));
 }
 
 TEST(NrbfReader, AMemberTheStreamLacksTakesTheSchemaDefault) {
-    Schema schema = probe_schema();
-    schema.members[1].default_if_absent = NullableString("unnamed");
+    Schema schema = probeSchema();
+    schema.members[1].defaultIfAbsent = NullableString("unnamed");
     const TestStream stream =
         TestStream()
             .header()
             .library(2, "Test, Version=1.0.0.0")
-            .class_record(1, "Test.Probe", {kProbeMembers[0], kProbeMembers[2]}, 2)
+            .classRecord(1, "Test.Probe", {kProbeMembers[0], kProbeMembers[2]}, 2)
             .i32(9)
             .null()
             .end();
-    EXPECT_EQ(read(stream.bytes(), schema), probe_value(9, "unnamed", {}));
+    EXPECT_EQ(read(stream.bytes(), schema), probeValue(9, "unnamed", {}));
 }
 
 TEST(NrbfReader, UnknownMembersAreSkippedOnlyWhenTheSchemaAllowsIt) {
     const TestStream stream = TestStream()
                                   .header()
                                   .library(2, "Test, Version=1.0.0.0")
-                                  .class_record(1, "Test.Probe",
-                                                {kProbeMembers[0],
-                                                 {"newer_number", B::Primitive, P::Double},
-                                                 {"newer_text", B::String},
-                                                 kProbeMembers[1],
-                                                 {"newer_bytes", B::PrimitiveArray, P::Byte},
-                                                 kProbeMembers[2]},
-                                                2)
+                                  .classRecord(1, "Test.Probe",
+                                               {kProbeMembers[0],
+                                                {"newer_number", B::Primitive, P::Double},
+                                                {"newer_text", B::String},
+                                                kProbeMembers[1],
+                                                {"newer_bytes", B::PrimitiveArray, P::Byte},
+                                                kProbeMembers[2]},
+                                               2)
                                   .i32(3)
                                   .raw({0, 0, 0, 0, 0, 0, 0xF0, 0x3F})
-                                  .string_object(3, "dropped")
+                                  .stringObject(3, "dropped")
                                   .reference(3)
                                   .reference(4)
                                   .null()
-                                  .array_header(4, 2, P::Byte)
+                                  .arrayHeader(4, 2, P::Byte)
                                   .raw({7, 8})
                                   .end();
     // The skipped string is still an object that a known member may refer to.
-    EXPECT_EQ(read(stream.bytes(), probe_schema()), probe_value(3, "dropped", {}));
+    EXPECT_EQ(read(stream.bytes(), probeSchema()), probeValue(3, "dropped", {}));
 
-    Schema strict = probe_schema();
-    strict.skip_unknown_members = false;
+    Schema strict = probeSchema();
+    strict.skipUnknownMembers = false;
     try {
         read(stream.bytes(), strict);
         FAIL() << "an unknown member was accepted";
@@ -248,7 +247,7 @@ const BrokenStream kBrokenStreams[] = {
              .text("Library");
      },
      "more than the limit of 4",
-     {.max_string_bytes = 4}},
+     {.maxStringBytes = 4}},
     {"a string that is not UTF-8",
      [] {
          return TestStream()
@@ -272,6 +271,39 @@ const BrokenStream kBrokenStreams[] = {
              .text("Lib");
      },
      "library id 2 is defined twice"},
+    {"more library records than the limit",
+     [] { return TestStream().header().library(2, "A").library(3, "B").fault().library(4, "C"); },
+     "more than 2 library records",
+     {.maxLibraries = 2}},
+    {"a class name that is not UTF-8",
+     [] {
+         return TestStream()
+             .header()
+             .library(2, "Lib")
+             .record(RecordType::ClassWithMembersAndTypes)
+             .i32(1)
+             .u8(2)
+             .u8('T')
+             .fault()
+             .u8(0xFF);
+     },
+     "class name is not valid UTF-8"},
+    {"an unknown member name that is not UTF-8",
+     [] {
+         return TestStream()
+             .header()
+             .library(2, "Lib")
+             .record(RecordType::ClassWithMembersAndTypes)
+             .i32(1)
+             .text("Test.Probe")
+             .i32(1)
+             .u8(3)
+             .u8('x')
+             .u8(0xC3)
+             .fault()
+             .u8(0x28);
+     },
+     "member name is not valid UTF-8"},
     {"a member count past the end",
      [] {
          return TestStream()
@@ -311,7 +343,7 @@ const BrokenStream kBrokenStreams[] = {
              .raw(std::vector<std::uint8_t>(16, 0));
      },
      "member count 3 is above the limit of 2",
-     {.max_members = 2}},
+     {.maxMembers = 2}},
     {"a member declared twice",
      [] {
          return TestStream()
@@ -377,7 +409,7 @@ const BrokenStream kBrokenStreams[] = {
      "member 'count' is Int64 in the stream, expected Int32"},
     {"a required member missing",
      [] {
-         return TestStream().header().library(2, "Lib").fault().class_record(
+         return TestStream().header().library(2, "Lib").fault().classRecord(
              1, "Test.Probe", {kProbeMembers[0], kProbeMembers[2]}, 2);
      },
      "lacks member 'label'"},
@@ -386,49 +418,62 @@ const BrokenStream kBrokenStreams[] = {
          return TestStream()
              .header()
              .library(2, "Lib")
-             .class_record(1, "Test.Probe", kProbeMembers, 9)
-             .fault_before(4);
+             .classRecord(1, "Test.Probe", kProbeMembers, 9)
+             .faultBefore(4);
      },
      "library id 9, which no library record defines"},
     {"a Boolean byte that is neither 0 nor 1",
-     [] { return probe_class().i32(1).null().array_header(3, 2, P::Boolean).u8(1).fault().u8(2); },
+     [] { return probeClass().i32(1).null().arrayHeader(3, 2, P::Boolean).u8(1).fault().u8(2); },
      "byte 2, which is not a Boolean"},
     {"a reference to an id never defined",
-     [] { return probe_class().i32(1).fault().reference(42).null().end(); },
+     [] { return probeClass().i32(1).fault().reference(42).null().end(); },
      "refers to object id 42, which the stream does not define"},
     {"a reference to the class object",
-     [] { return probe_class().i32(1).fault().reference(1).null().end(); },
+     [] { return probeClass().i32(1).fault().reference(1).null().end(); },
      "the class object itself"},
     {"a reference to an object of another type",
-     [] { return probe_class().i32(1).string_object(3, "text").fault().reference(3).end(); },
+     [] { return probeClass().i32(1).stringObject(3, "text").fault().reference(3).end(); },
      "member 'flags' (Boolean[]) refers to object id 3, which is String"},
     {"a reference to an array of another element type",
      [] {
-         return probe_class()
+         return probeClass()
              .i32(1)
              .null()
              .fault()
              .reference(3)
-             .array_header(3, 1, P::Byte)
+             .arrayHeader(3, 1, P::Byte)
              .u8(1)
              .end();
      },
      "which is Byte[]"},
     {"a string member given an array",
-     [] { return probe_class().i32(1).fault().bool_array(3, {true}); },
+     [] { return probeClass().i32(1).fault().boolArray(3, {true}); },
      "member 'label' (String) cannot hold a record of type ArraySinglePrimitive"},
     {"an array member given a string",
-     [] { return probe_class().i32(1).null().fault().string_object(3, "text"); },
+     [] { return probeClass().i32(1).null().fault().stringObject(3, "text"); },
      "member 'flags' (Boolean[]) cannot hold a record of type BinaryObjectString"},
     {"a string member given several nulls",
-     [] { return probe_class().i32(1).fault().record(RecordType::ObjectNullMultiple256).u8(2); },
+     [] { return probeClass().i32(1).fault().record(RecordType::ObjectNullMultiple256).u8(2); },
      "cannot hold a record of type ObjectNullMultiple256"},
     {"an object id defined twice",
-     [] { return probe_class().i32(1).string_object(3, "text").fault().bool_array(3, {true}); },
+     [] { return probeClass().i32(1).stringObject(3, "text").fault().boolArray(3, {true}); },
      "object id 3 is defined twice"},
+    {"more objects than the class has members",
+     [] {
+         return probeClass()
+             .i32(1)
+             .reference(3)
+             .reference(4)
+             .stringObject(3, "a")
+             .boolArray(4, {true})
+             .stringObject(5, "b")
+             .fault()
+             .stringObject(6, "c");
+     },
+     "object 6 is one more than the 3 members of the class"},
     {"an array length far past the end",
      [] {
-         return probe_class()
+         return probeClass()
              .i32(1)
              .null()
              .record(RecordType::ArraySinglePrimitive)
@@ -440,7 +485,7 @@ const BrokenStream kBrokenStreams[] = {
      "declares 2147483647 Int64 elements; that count is above the limit of 1048576"},
     {"an array length past the end",
      [] {
-         return probe_class()
+         return probeClass()
              .i32(1)
              .null()
              .record(RecordType::ArraySinglePrimitive)
@@ -453,7 +498,7 @@ const BrokenStream kBrokenStreams[] = {
      "declares 1048576 Int64 elements; that count is more than the bytes left can hold"},
     {"a negative array length",
      [] {
-         return probe_class()
+         return probeClass()
              .i32(1)
              .null()
              .record(RecordType::ArraySinglePrimitive)
@@ -465,7 +510,7 @@ const BrokenStream kBrokenStreams[] = {
      "declares -4 Boolean elements; that count is negative"},
     {"an array above the limit",
      [] {
-         return probe_class()
+         return probeClass()
              .i32(1)
              .null()
              .record(RecordType::ArraySinglePrimitive)
@@ -476,10 +521,10 @@ const BrokenStream kBrokenStreams[] = {
              .raw({1, 1, 1});
      },
      "above the limit of 2",
-     {.max_array_elements = 2}},
+     {.maxArrayElements = 2}},
     {"an array of an unsupported element type",
      [] {
-         return probe_class()
+         return probeClass()
              .i32(1)
              .null()
              .record(RecordType::ArraySinglePrimitive)
@@ -491,11 +536,11 @@ const BrokenStream kBrokenStreams[] = {
      "element type Char, which is not supported"},
     {"a second class record",
      [] {
-         return probe_class().i32(1).null().null().fault().class_record(4, "Test.Probe",
-                                                                        kProbeMembers, 2);
+         return probeClass().i32(1).null().null().fault().classRecord(4, "Test.Probe",
+                                                                      kProbeMembers, 2);
      },
      "unexpected ClassWithMembersAndTypes record after the class record"},
-    {"no end record", [] { return probe_class().i32(1).null().null().fault(); },
+    {"no end record", [] { return probeClass().i32(1).null().null().fault(); },
      "stream ends inside record type"},
 };
 
@@ -508,14 +553,14 @@ class NrbfBrokenStream : public testing::TestWithParam<BrokenStream> {};
 TEST_P(NrbfBrokenStream, IsRefusedWithTheFaultAndItsOffset) {
     const BrokenStream& broken = GetParam();
     const TestStream stream = broken.build();
-    ASSERT_TRUE(stream.fault_at().has_value()) << "the case marks no fault";
+    ASSERT_TRUE(stream.faultAt().has_value()) << "the case marks no fault";
     try {
-        read(stream.bytes(), probe_schema(), broken.limits);
+        read(stream.bytes(), probeSchema(), broken.limits);
         FAIL() << "the stream was accepted";
     } catch (const NrbfError& error) {
         EXPECT_NE(std::string(error.what()).find(broken.message), std::string::npos)
             << error.what();
-        EXPECT_EQ(error.offset(), stream.fault_at()) << error.what();
+        EXPECT_EQ(error.offset(), stream.faultAt()) << error.what();
     }
 }
 

@@ -29,14 +29,14 @@ public:
         bytes_.insert(bytes_.end(), values.begin(), values.end());
         return *this;
     }
-    TestStream& little_endian(std::uint64_t value, int size) {
+    TestStream& littleEndian(std::uint64_t value, int size) {
         for (int i = 0; i < size; ++i) {
             u8(static_cast<std::uint8_t>(value >> (8 * i)));
         }
         return *this;
     }
     TestStream& i32(std::int32_t value) {
-        return little_endian(static_cast<std::uint32_t>(value), 4);
+        return littleEndian(static_cast<std::uint32_t>(value), 4);
     }
     TestStream& text(std::string_view value) {
         auto length = static_cast<std::uint32_t>(value.size());
@@ -49,19 +49,15 @@ public:
         return *this;
     }
 
-    TestStream& header(std::int32_t root_id = 1, std::int32_t major = 1, std::int32_t minor = 0) {
-        return record(RecordType::SerializedStreamHeader)
-            .i32(root_id)
-            .i32(-1)
-            .i32(major)
-            .i32(minor);
+    TestStream& header(std::int32_t rootId = 1, std::int32_t major = 1, std::int32_t minor = 0) {
+        return record(RecordType::SerializedStreamHeader).i32(rootId).i32(-1).i32(major).i32(minor);
     }
     TestStream& library(std::int32_t id, std::string_view name) {
         return record(RecordType::BinaryLibrary).i32(id).text(name);
     }
     // The class record up to and including its library id; member values follow.
-    TestStream& class_record(std::int32_t id, std::string_view name,
-                             const std::vector<MemberDecl>& members, std::int32_t library_id) {
+    TestStream& classRecord(std::int32_t id, std::string_view name,
+                            const std::vector<MemberDecl>& members, std::int32_t libraryId) {
         record(RecordType::ClassWithMembersAndTypes).i32(id).text(name);
         i32(static_cast<std::int32_t>(members.size()));
         for (const MemberDecl& member : members) {
@@ -75,21 +71,21 @@ public:
                 u8(static_cast<std::uint8_t>(member.primitive));
             }
         }
-        return i32(library_id);
+        return i32(libraryId);
     }
-    TestStream& string_object(std::int32_t id, std::string_view value) {
+    TestStream& stringObject(std::int32_t id, std::string_view value) {
         return record(RecordType::BinaryObjectString).i32(id).text(value);
     }
     TestStream& reference(std::int32_t id) { return record(RecordType::MemberReference).i32(id); }
     TestStream& null() { return record(RecordType::ObjectNull); }
-    TestStream& array_header(std::int32_t id, std::int32_t length, PrimitiveType element) {
+    TestStream& arrayHeader(std::int32_t id, std::int32_t length, PrimitiveType element) {
         return record(RecordType::ArraySinglePrimitive)
             .i32(id)
             .i32(length)
             .u8(static_cast<std::uint8_t>(element));
     }
-    TestStream& bool_array(std::int32_t id, const std::vector<bool>& values) {
-        array_header(id, static_cast<std::int32_t>(values.size()), PrimitiveType::Boolean);
+    TestStream& boolArray(std::int32_t id, const std::vector<bool>& values) {
+        arrayHeader(id, static_cast<std::int32_t>(values.size()), PrimitiveType::Boolean);
         for (bool value : values) {
             u8(value ? 1 : 0);
         }
@@ -98,21 +94,21 @@ public:
     TestStream& end() { return record(RecordType::MessageEnd); }
 
     TestStream& fault() {
-        fault_at_ = bytes_.size();
+        faultAt_ = bytes_.size();
         return *this;
     }
     // Marks the field that ends `size` bytes before the current end.
-    TestStream& fault_before(std::size_t size) {
-        fault_at_ = bytes_.size() - size;
+    TestStream& faultBefore(std::size_t size) {
+        faultAt_ = bytes_.size() - size;
         return *this;
     }
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-    std::optional<std::size_t> fault_at() const { return fault_at_; }
+    std::optional<std::size_t> faultAt() const { return faultAt_; }
 
 private:
     std::vector<std::uint8_t> bytes_;
-    std::optional<std::size_t> fault_at_;
+    std::optional<std::size_t> faultAt_;
 };
 
 }  // namespace BrumelGameEngine::Persistence::Nrbf::Testing

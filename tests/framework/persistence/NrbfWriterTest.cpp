@@ -29,17 +29,17 @@ TEST(NrbfWriter, SharesTheEmptyStringButWritesEqualStringsAgain) {
     const TestStream expected = TestStream()
                                     .header()
                                     .library(2, "Lib")
-                                    .class_record(1, "Test.Strings",
-                                                  {{"a", B::String},
-                                                   {"b", B::String},
-                                                   {"c", B::String},
-                                                   {"d", B::String},
-                                                   {"e", B::String}},
-                                                  2)
-                                    .string_object(3, "")
-                                    .string_object(4, "x")
+                                    .classRecord(1, "Test.Strings",
+                                                 {{"a", B::String},
+                                                  {"b", B::String},
+                                                  {"c", B::String},
+                                                  {"d", B::String},
+                                                  {"e", B::String}},
+                                                 2)
+                                    .stringObject(3, "")
+                                    .stringObject(4, "x")
                                     .reference(3)
-                                    .string_object(5, "x")
+                                    .stringObject(5, "x")
                                     .null()
                                     .end();
     EXPECT_EQ(write(value), expected.bytes());
@@ -56,19 +56,19 @@ TEST(NrbfWriter, WritesArraysAfterTheClassRecordWithIdsInMemberOrder) {
     const TestStream expected = TestStream()
                                     .header()
                                     .library(2, "Lib")
-                                    .class_record(1, "Test.Arrays",
-                                                  {{"first", B::PrimitiveArray, P::Int32},
-                                                   {"name", B::String},
-                                                   {"none", B::PrimitiveArray, P::Byte},
-                                                   {"second", B::PrimitiveArray, P::Boolean}},
-                                                  2)
+                                    .classRecord(1, "Test.Arrays",
+                                                 {{"first", B::PrimitiveArray, P::Int32},
+                                                  {"name", B::String},
+                                                  {"none", B::PrimitiveArray, P::Byte},
+                                                  {"second", B::PrimitiveArray, P::Boolean}},
+                                                 2)
                                     .reference(3)
-                                    .string_object(4, "n")
+                                    .stringObject(4, "n")
                                     .null()
                                     .reference(5)
-                                    .array_header(3, 2, P::Int32)
+                                    .arrayHeader(3, 2, P::Int32)
                                     .raw({0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF})
-                                    .array_header(5, 0, P::Boolean)
+                                    .arrayHeader(5, 0, P::Boolean)
                                     .end();
     EXPECT_EQ(write(value), expected.bytes());
 }
@@ -84,13 +84,13 @@ TEST(NrbfWriter, WritesPrimitivesLittleEndian) {
     const TestStream expected = TestStream()
                                     .header()
                                     .library(2, "Lib")
-                                    .class_record(1, "Test.Numbers",
-                                                  {{"single", B::Primitive, P::Single},
-                                                   {"double", B::Primitive, P::Double},
-                                                   {"short", B::Primitive, P::Int16},
-                                                   {"long", B::Primitive, P::UInt64},
-                                                   {"signed_byte", B::Primitive, P::SByte}},
-                                                  2)
+                                    .classRecord(1, "Test.Numbers",
+                                                 {{"single", B::Primitive, P::Single},
+                                                  {"double", B::Primitive, P::Double},
+                                                  {"short", B::Primitive, P::Int16},
+                                                  {"long", B::Primitive, P::UInt64},
+                                                  {"signed_byte", B::Primitive, P::SByte}},
+                                                 2)
                                     .raw({0x00, 0x00, 0x80, 0x3F})
                                     .raw({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0})
                                     .raw({0xFE, 0xFF})
@@ -137,7 +137,7 @@ TEST(NrbfWriter, EveryMemberTypeReadsBackAsWritten) {
                             extremes<float>("singles"),
                             extremes<double>("doubles"),
                             {"null_array", NullableArray<double>()}}};
-    Schema schema{value.class_name, {}, false};
+    Schema schema{value.className, {}, false};
     for (const Member& member : value.members) {
         schema.members.push_back({member.name, member.type(), {}});
     }
@@ -154,14 +154,14 @@ class NrbfLengthPrefix : public testing::TestWithParam<LengthPrefix> {};
 TEST_P(NrbfLengthPrefix, TakesSevenBitsPerByteLowFirst) {
     const std::string text(GetParam().length, 'a');
     ByteWriter writer;
-    writer.length_prefixed_string(text);
+    writer.lengthPrefixedString(text);
     const std::vector<std::uint8_t> bytes = writer.take();
 
     const std::vector<std::uint8_t> prefix(
         bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(GetParam().prefix.size()));
     EXPECT_EQ(prefix, GetParam().prefix);
     ByteReader reader(bytes);
-    EXPECT_EQ(reader.length_prefixed_string("text", text.size()), text);
+    EXPECT_EQ(reader.lengthPrefixedString("text", text.size()), text);
     EXPECT_EQ(reader.remaining(), 0u);
 }
 

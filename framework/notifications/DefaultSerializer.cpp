@@ -1,0 +1,67 @@
+#include "framework/notifications/DefaultSerializer.h"
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "framework/notifications/NotificationsFile.h"
+
+namespace BrumelGameEngine::MobileNotifications {
+
+namespace fs = std::filesystem;
+
+DefaultSerializer::DefaultSerializer(fs::path filename) : filename_(std::move(filename)) {}
+
+void DefaultSerializer::Serialize(
+    const std::vector<std::shared_ptr<PendingNotification>>& notifications) {
+    std::vector<std::shared_ptr<IGameNotification>> list;
+    list.reserve(notifications.size());
+    for (const auto& pending : notifications) {
+        list.push_back(pending->Notification);
+    }
+    try {
+        engine::files::writeAtomically(filename_, WriteNotificationsFile(list));
+    } catch (const engine::files::FileError& e) {
+        engine::logError(std::string("Cannot save the pending notifications: ") + e.what());
+    }
+}
+
+std::optional<std::vector<std::shared_ptr<IGameNotification>>> DefaultSerializer::Deserialize(
+    IGameNotificationsPlatform& platform) {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    try {
+        bytes = engine::files::readAll(filename_);
+    } catch (const engine::files::FileError& e) {
+        engine::logError(std::string("Cannot read the pending notifications: ") + e.what());
+        return std::nullopt;
+    }
+    if (!bytes) {
+        return std::nullopt;
+    }
+    try {
+        return ReadNotificationsFile(*bytes, platform);
+    } catch (const NotificationsFileError& e) {
+        setAside(e.what());
+        return std::nullopt;
+    }
+}
+
+void DefaultSerializer::setAside(const std::string& problem) const {
+    fs::path aside = filename_;
+    aside += ".corrupt";
+    std::error_code error;
+    fs::rename(filename_, aside, error);
+    if (error) {
+        engine::logError("Pending notifications file " + filename_.string() + " is unreadable (" +
+                         problem + ") and could not be moved to " + aside.string() + " (" +
+                         error.message() + "); going on without saved notifications");
+        return;
+    }
+    engine::logError("Pending notifications file " + filename_.string() + " is unreadable (" +
+                     problem + "); kept it as " + aside.string() +
+                     " and went on without saved notifications");
+}
+
+}  // namespace BrumelGameEngine::MobileNotifications

@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 #include <system_error>
 #include <utility>
+
+#include "engine/core/Log.h"
 
 namespace engine::files {
 
@@ -232,6 +235,42 @@ bool exists(const fs::path& file) {
 
 void setWriteFaultForTesting(std::function<bool(std::string_view stage)> fault) {
     writeFault() = std::move(fault);
+}
+
+namespace {
+
+// Past this many copies the newest replaces the last name rather than failing.
+constexpr int kMaxAsideCopies = 100;
+
+fs::path asideName(const fs::path& file, int copy) {
+    fs::path aside = file;
+    aside += copy == 1 ? ".unreadable" : ".unreadable-" + std::to_string(copy);
+    return aside;
+}
+
+}  // namespace
+
+fs::path keepAside(const fs::path& file, std::string_view what, std::string_view reason,
+                   std::string_view goingOn) {
+    fs::path aside = asideName(file, kMaxAsideCopies);
+    for (int copy = 1; copy < kMaxAsideCopies; ++copy) {
+        std::error_code ignored;
+        if (!fs::exists(fs::symlink_status(asideName(file, copy), ignored))) {
+            aside = asideName(file, copy);
+            break;
+        }
+    }
+    const std::string start =
+        std::string(what) + " " + file.string() + " is unreadable (" + std::string(reason) + ")";
+    std::error_code error;
+    fs::rename(file, aside, error);
+    if (error) {
+        logError(start + " and could not be kept as " + aside.string() + " (" + error.message() +
+                 "); " + std::string(goingOn));
+        return {};
+    }
+    logError(start + "; kept it as " + aside.string() + " and " + std::string(goingOn));
+    return aside;
 }
 
 }  // namespace engine::files

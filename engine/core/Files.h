@@ -46,6 +46,14 @@ bool removeFile(const std::filesystem::path& file);
 // True for anything at that path, folders included; false also when it cannot be checked.
 bool exists(const std::filesystem::path& file);
 
+// Moves a file the game cannot use out of the way, to the first free name of
+// "<file>.unreadable", "<file>.unreadable-2", ..., so that nothing a player had is lost when
+// the game goes on without it. Logs one error: "<what> <file> is unreadable (<reason>); kept it
+// as <new name> and <goingOn>". Returns the new path, or an empty one when the file could not
+// be moved either (that is logged too).
+std::filesystem::path keepAside(const std::filesystem::path& file, std::string_view what,
+                                std::string_view reason, std::string_view goingOn);
+
 // Crash tests: the hook is asked at the stages "write", "flush" and "rename" of every
 // writeAtomically; when it returns true that stage fails as if the power went out there:
 //   "write"  the temporary file keeps only the first half of the bytes;

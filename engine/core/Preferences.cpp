@@ -146,21 +146,6 @@ std::string serialize(const Values& values) {
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-void moveAside(const fs::path& file, const std::string& reason) {
-    fs::path aside = file;
-    aside += ".corrupt";
-    std::error_code error;
-    fs::rename(file, aside, error);
-    if (error) {
-        logError("Preferences file " + file.string() + " is corrupt (" + reason +
-                 ") and could not be moved to " + aside.string() + " (" + error.message() +
-                 "); starting with empty preferences");
-        return;
-    }
-    logError("Preferences file " + file.string() + " is corrupt (" + reason + "); moved it to " +
-             aside.string() + " and started with empty preferences");
-}
-
 void load(Store& s, fs::path file) {
     s.values.clear();
     s.loadedFrom = std::move(file);
@@ -178,9 +163,11 @@ void load(Store& s, fs::path file) {
     try {
         s.values = parseValues(*text);
     } catch (const json::exception& e) {
-        moveAside(s.loadedFrom, e.what());
+        files::keepAside(s.loadedFrom, "Preferences file", e.what(),
+                         "started with empty preferences");
     } catch (const FormatError& e) {
-        moveAside(s.loadedFrom, e.what());
+        files::keepAside(s.loadedFrom, "Preferences file", e.what(),
+                         "started with empty preferences");
     }
 }
 

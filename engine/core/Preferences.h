@@ -14,7 +14,8 @@
 //   folder has changed since; changes not saved by then are dropped.
 // - Nothing is written until save() (callers save after a change that must last, and the
 //   app saves on quit).
-// - A file that cannot be parsed is moved aside to "preferences.json.corrupt", an error
+// - A file that cannot be parsed is moved aside to "preferences.json.unreadable" (or -2, ...), an
+// error
 //   naming it is logged and the store starts empty.
 // Main thread only.
 namespace engine {

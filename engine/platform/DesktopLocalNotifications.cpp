@@ -16,21 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void moveAside(const fs::path& file, const std::string& reason) {
-    fs::path aside = file;
-    aside += ".corrupt";
-    std::error_code error;
-    fs::rename(file, aside, error);
-    if (error) {
-        logError("Notification schedule " + file.string() + " is unreadable (" + reason +
-                 ") and could not be moved to " + aside.string() + " (" + error.message() +
-                 "); starting with no notifications");
-        return;
-    }
-    logError("Notification schedule " + file.string() + " is unreadable (" + reason +
-             "); moved it to " + aside.string() + " and started with no notifications");
-}
-
 template <typename List>
 bool eraseId(List& list, std::int32_t id) {
     const auto before = list.size();
@@ -81,7 +66,8 @@ void DesktopLocalNotifications::load(fs::path file) const {
     try {
         state_ = scheduleFromJson(*text);
     } catch (const ScheduleFormatError& e) {
-        moveAside(loadedFrom_, e.what());
+        files::keepAside(loadedFrom_, "Notification schedule", e.what(),
+                         "started with no notifications");
         return;
     }
     // Kept in time order whatever the file says, so the earliest is always first.

@@ -22,7 +22,8 @@ namespace engine::platform {
 // - One whose time came while the app was not running is found on loading and moved to the
 //   displayed list without a line or a handler call, as the phone would have shown it.
 // - The displayed list keeps the latest kMaxDisplayed, as a phone's notification tray would.
-// - A schedule file that cannot be read is moved aside to "local_notifications.json.corrupt",
+// - A schedule file that cannot be read is moved aside to "local_notifications.json.unreadable" (or
+// -2, -3, ... when taken),
 //   an error naming it is logged, and the package starts empty.
 // - Ids the package chooses count up from 1, skipping ids in use.
 //

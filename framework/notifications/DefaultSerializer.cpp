@@ -43,25 +43,10 @@ std::optional<std::vector<std::shared_ptr<IGameNotification>>> DefaultSerializer
     try {
         return ReadNotificationsFile(*bytes, platform);
     } catch (const NotificationsFileError& e) {
-        setAside(e.what());
+        engine::files::keepAside(filename_, "Pending notifications file", e.what(),
+                                 "went on without saved notifications");
         return std::nullopt;
     }
-}
-
-void DefaultSerializer::setAside(const std::string& problem) const {
-    fs::path aside = filename_;
-    aside += ".corrupt";
-    std::error_code error;
-    fs::rename(filename_, aside, error);
-    if (error) {
-        engine::logError("Pending notifications file " + filename_.string() + " is unreadable (" +
-                         problem + ") and could not be moved to " + aside.string() + " (" +
-                         error.message() + "); going on without saved notifications");
-        return;
-    }
-    engine::logError("Pending notifications file " + filename_.string() + " is unreadable (" +
-                     problem + "); kept it as " + aside.string() +
-                     " and went on without saved notifications");
 }
 
 }  // namespace BrumelGameEngine::MobileNotifications

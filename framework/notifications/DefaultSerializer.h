@@ -15,7 +15,7 @@ namespace BrumelGameEngine::MobileNotifications {
 // - Serialize replaces the file atomically. A failed write logs an error naming the file and
 //   leaves the old content.
 // - Deserialize gives none when the file is missing. A file that cannot be read is moved aside
-//   to the same name + ".corrupt" (replacing an older one), an error naming the file and the
+//   to the same name + ".unreadable" (or -2, ... when taken), an error naming the file and the
 //   problem is logged, and it reads as none, as if it were missing.
 class DefaultSerializer : public IPendingNotificationsSerializer {
 public:
@@ -30,8 +30,6 @@ public:
     const std::filesystem::path& filename() const { return filename_; }
 
 private:
-    void setAside(const std::string& problem) const;
-
     std::filesystem::path filename_;
 };
 

@@ -125,10 +125,11 @@ TEST_F(PreferencesTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         R"({"settings": {}})",                           // unknown section
         "{\"strings\": {\"s\": \"\xff\"}}",              // invalid UTF-8
     };
-    const fs::path aside = dir_ / "preferences.json.corrupt";
+    const fs::path aside = dir_ / "preferences.json.unreadable";
     for (const char* content : cases) {
         SCOPED_TRACE(content);
         log_.clear();
+        files::removeFile(aside);  // each case is kept under the first name
         files::writeAtomically(file(), std::string_view(content));
         Preferences::reloadForTesting();
 

@@ -174,15 +174,16 @@ TEST_F(DesktopNotifications, AnUnreadableScheduleIsMovedAsideAndThePackageStarts
           std::string(R"({"nextId": 1, "channels": [], "scheduled": [{"id": "x"}],
                           "displayed": []})")}) {
         SCOPED_TRACE(text);
+        engine::files::removeFile(file.string() + ".unreadable");  // each case under the first name
         engine::files::writeAtomically(file, text);
         log.clear();
         DesktopLocalNotifications fresh;
         EXPECT_TRUE(fresh.scheduledNotifications().empty());
         ASSERT_EQ(log.errors().size(), 1u);
-        EXPECT_NE(log.errors()[0].find("moved it to " + file.string() + ".corrupt"),
+        EXPECT_NE(log.errors()[0].find("kept it as " + file.string() + ".unreadable"),
                   std::string::npos)
             << log.errors()[0];
-        EXPECT_EQ(engine::files::readText(file.string() + ".corrupt"), text);
+        EXPECT_EQ(engine::files::readText(file.string() + ".unreadable"), text);
         EXPECT_FALSE(engine::files::exists(file));
     }
 }

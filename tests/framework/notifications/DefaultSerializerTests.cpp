@@ -53,9 +53,9 @@ TEST_F(Serializer, AnUnreadableFileIsKeptAsideWithAnErrorAndReadsAsNone) {
     EXPECT_NE(log.errors()[0].find(file().string() + " is unreadable (1 records cannot fit"),
               std::string::npos)
         << log.errors()[0];
-    EXPECT_NE(log.errors()[0].find("kept it as " + file().string() + ".corrupt"),
+    EXPECT_NE(log.errors()[0].find("kept it as " + file().string() + ".unreadable"),
               std::string::npos);
-    EXPECT_EQ(engine::files::readAll(file().string() + ".corrupt"), broken);
+    EXPECT_EQ(engine::files::readAll(file().string() + ".unreadable"), broken);
     EXPECT_EQ(serializer.Deserialize(platform), std::nullopt) << "now missing";
 }
 

@@ -321,7 +321,7 @@ TEST_F(NotificationManager, ATruncatedFileIsKeptAsideAndReadsAsNoSavedNotificati
                                                           "the delivery time of record 0"),
               std::string::npos)
         << log.errors()[0];
-    EXPECT_EQ(engine::files::readAll(savedFile().string() + ".corrupt"), bytes);
+    EXPECT_EQ(engine::files::readAll(savedFile().string() + ".unreadable"), bytes);
     EXPECT_FALSE(engine::files::exists(savedFile()));
 }
 

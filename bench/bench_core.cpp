@@ -17,6 +17,7 @@
 
 #include "CountingAllocator.h"
 #include "GeneratedScene.h"
+#include "SteadyFrames.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Behaviour.h"
@@ -182,25 +183,7 @@ void BM_AllocationsPerSteadyFrame(benchmark::State& state) {
             worker.startRoutine(worker.pulse());
         }
     }
-    // Lets every list, routine and time-keeping buffer reach its steady size.
-    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-        loop.runFrame(kFrameDelta);
-    }
-
-    std::uint64_t allocations = 0;
-    {
-        const bench::AllocationCounter counter;
-        for (auto _ : state) {
-            loop.runFrame(kFrameDelta);
-        }
-        allocations = counter.count();
-    }
-
-    if (loop.world().routines().runningCount() != 2 * kObjectCount / kRoutineEvery) {
-        state.SkipWithError("the routines stopped running");
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    bench::runSteadyFramesCountingAllocations(state, loop, kWarmUpFrames, kFrameDelta);
 }
 BENCHMARK(BM_AllocationsPerSteadyFrame)->Unit(benchmark::kMicrosecond);
 

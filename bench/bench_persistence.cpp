@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "SteadyFrames.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -168,19 +169,7 @@ void BM_AllocationsPerIdleFrame(benchmark::State& state) {
     const engine::LogCapture quiet;
     engine::FrameLoop loop;
     bootPersistence(loop);
-    for (int frame = 0; frame < 60; ++frame) {
-        loop.runFrame(kFrameDelta);
-    }
-    std::uint64_t allocations = 0;
-    {
-        const bench::AllocationCounter counter;
-        for (auto _ : state) {
-            loop.runFrame(kFrameDelta);
-        }
-        allocations = counter.count();
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    bench::runSteadyFramesCountingAllocations(state, loop, 60, kFrameDelta);
 }
 BENCHMARK(BM_AllocationsPerIdleFrame)->Unit(benchmark::kMicrosecond);
 

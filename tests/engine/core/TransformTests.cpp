@@ -57,6 +57,9 @@ glm::quat aboutAxis(glm::vec3 axis, float degrees) {
 struct EulerCase {
     glm::vec3 input;
     glm::vec3 readBack;
+    friend void PrintTo(const EulerCase& c, std::ostream* out) {
+        *out << "euler " << c.input.x << " " << c.input.y << " " << c.input.z;
+    }
 };
 
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};

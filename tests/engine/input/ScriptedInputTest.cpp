@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -180,6 +181,7 @@ TEST(ScriptedInputFile, LoadsEveryKindOfAction) {
 struct BrokenScript {
     const char* text;
     const char* message;  // expected after "broken.json: "
+    friend void PrintTo(const BrokenScript& c, std::ostream* out) { *out << c.message; }
 };
 
 class ScriptedInputBrokenFile : public ::testing::TestWithParam<BrokenScript> {};

@@ -147,6 +147,7 @@ TEST(NrbfWriter, EveryMemberTypeReadsBackAsWritten) {
 struct LengthPrefix {
     std::size_t length;
     std::vector<std::uint8_t> prefix;
+    friend void PrintTo(const LengthPrefix& c, std::ostream* out) { *out << "length " << c.length; }
 };
 
 class NrbfLengthPrefix : public testing::TestWithParam<LengthPrefix> {};
@@ -169,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, NrbfLengthPrefix,
                          testing::Values(LengthPrefix{0, {0x00}}, LengthPrefix{127, {0x7F}},
                                          LengthPrefix{128, {0x80, 0x01}},
                                          LengthPrefix{16383, {0xFF, 0x7F}},
-                                         LengthPrefix{16384, {0x80, 0x80, 0x01}}));
+                                         LengthPrefix{16384, {0x80, 0x80, 0x01}}),
+                         [](const testing::TestParamInfo<LengthPrefix>& info) {
+                             return "length_" + std::to_string(info.param.length);
+                         });
 
 }  // namespace
 }  // namespace BrumelGameEngine::Persistence::Nrbf

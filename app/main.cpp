@@ -8,6 +8,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/GameTypes.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     if (!dataDir.empty())
         engine::paths::setPersistentDataPath(dataDir);
     options.inputFile = input;
+    engine::files::removeLeftoverTemporaries(engine::paths::persistentDataPath());
     engine::FileLogSink logFile(engine::paths::persistentDataPath() / "log.txt");
     engine::addLogSink(&logFile);
 

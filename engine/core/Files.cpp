@@ -1,6 +1,7 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +236,47 @@ bool exists(const fs::path& file) {
 
 void setWriteFaultForTesting(std::function<bool(std::string_view stage)> fault) {
     writeFault() = std::move(fault);
+}
+
+namespace {
+
+// The writer's process id in a name "<file>.tmp-<pid>-<n>", or 0 when it is not such a name.
+pid_t temporaryWriter(const std::string& name) {
+    const auto mark = name.rfind(".tmp-");
+    if (mark == std::string::npos)
+        return 0;
+    const std::string rest = name.substr(mark + 5);
+    const auto dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size())
+        return 0;
+    const std::string pid = rest.substr(0, dash), counter = rest.substr(dash + 1);
+    const auto digits = [](const std::string& t) {
+        return t.size() <= 10 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(pid) || !digits(counter))
+        return 0;
+    const long value = std::stol(pid);
+    return value > 0 && value <= 0x7fffffffL ? static_cast<pid_t>(value) : 0;
+}
+
+}  // namespace
+
+std::size_t removeLeftoverTemporaries(const fs::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error))
+            continue;
+        const pid_t writer = temporaryWriter(entry.path().filename().string());
+        if (writer == 0 || writer == ::getpid())
+            continue;
+        // Still running: it may be writing right now.
+        if (::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        if (fs::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
 }
 
 namespace {

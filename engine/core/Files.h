@@ -46,6 +46,11 @@ bool removeFile(const std::filesystem::path& file);
 // True for anything at that path, folders included; false also when it cannot be checked.
 bool exists(const std::filesystem::path& file);
 
+// Removes the temporary files that writers killed in the middle of writeAtomically left in
+// `folder` ("<file>.tmp-<pid>-<n>" of processes that no longer run). Returns how many went.
+// The app calls it on its data folder at start-up.
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& folder);
+
 // Moves a file the game cannot use out of the way, to the first free name of
 // "<file>.unreadable", "<file>.unreadable-2", ..., so that nothing a player had is lost when
 // the game goes on without it. Logs one error: "<what> <file> is unreadable (<reason>); kept it

@@ -195,5 +195,26 @@ TEST_F(FilesTest, RemoveFileReportsWhetherThereWasOne) {
     EXPECT_THROW(files::removeFile(dir_.path()), files::FileError);
 }
 
+TEST_F(FilesTest, LeftoverTemporariesOfWritersThatAreGoneAreRemoved) {
+    // A process that has exited and been reaped stands for a writer killed mid-save.
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+    const std::vector<std::string> names = {"save.bin.tmp-" + dead + "-3",
+                                            "save.bin.tmp-" + alive + "-1", "save.bin",
+                                            "notes.tmp-abc-1", "odd.tmp-" + dead + "-"};
+    for (const std::string& name : names) {
+        files::writeAtomically(dir_ / name, std::string_view("x"));
+    }
+    EXPECT_EQ(files::removeLeftoverTemporaries(dir_.path()), 1u);
+    for (const std::string& name : names) {
+        EXPECT_EQ(files::exists(dir_ / name), name != names[0]) << name;
+    }
+}
+
 }  // namespace
 }  // namespace engine

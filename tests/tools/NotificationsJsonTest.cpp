@@ -12,9 +12,9 @@
 
 #include "framework/notifications/CalendarTicks.h"
 #include "framework/notifications/NotificationsFile.h"
+#include "framework/notifications/PlainNotification.h"
 #include "tests/tools/SaveToolTest.h"
 #include "tools/brumel-save/SaveTool.h"
-#include "tools/brumel-save/StoredNotification.h"
 #include "tools/brumel-save/ToolErrors.h"
 
 namespace BrumelTools::Save {
@@ -52,7 +52,7 @@ TEST(NotificationsJson, WriteGivesTheGameTheFieldsOfTheObject) {
         {"id": 12, "title": "T", "body": "B", "subtitle": "S", "group": "G", "badge": 3,
          "delivery_time": "2025-03-14T09:30:05.25"},
         {"delivery_time": "1970-01-01T00:00:00"}]})");
-    StoredNotificationsPlatform platform;
+    BrumelGameEngine::MobileNotifications::PlainNotificationsPlatform platform;
     const auto read = Notifications::ReadNotificationsFile(writeFile(input), platform);
     ASSERT_EQ(read.size(), 2u);
     const auto& full = *read[0];
@@ -113,7 +113,7 @@ TEST(NotificationsJson, ShowGivesTheReaderErrorForABrokenFile) {
         SCOPED_TRACE(::testing::PrintToString(file));
         std::string readerError;
         try {
-            StoredNotificationsPlatform platform;
+            BrumelGameEngine::MobileNotifications::PlainNotificationsPlatform platform;
             Notifications::ReadNotificationsFile(file, platform);
         } catch (const Notifications::NotificationsFileError& error) {
             readerError = error.what();

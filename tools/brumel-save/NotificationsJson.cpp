@@ -5,10 +5,10 @@
 #include <string>
 
 #include "framework/notifications/NotificationsFile.h"
+#include "framework/notifications/PlainNotification.h"
 #include "tools/brumel-save/DeliveryTimeText.h"
 #include "tools/brumel-save/JsonInput.h"
 #include "tools/brumel-save/ReadableLength.h"
-#include "tools/brumel-save/StoredNotification.h"
 
 namespace BrumelTools::Save {
 
@@ -44,12 +44,13 @@ std::string textFrom(const Json& entry, const char* key, const std::string& wher
     return entry.contains(key) ? stringFrom(entry.at(key), where + "." + key) : std::string();
 }
 
-std::shared_ptr<StoredNotification> notificationFromJson(const Json& entry,
-                                                         const std::string& where) {
+std::shared_ptr<BrumelGameEngine::MobileNotifications::PlainNotification> notificationFromJson(
+    const Json& entry, const std::string& where) {
     requireObject(entry, where);
     rejectUnknownKeys(entry, {"id", "title", "body", "subtitle", "group", "badge", "delivery_time"},
                       where);
-    auto notification = std::make_shared<StoredNotification>();
+    auto notification =
+        std::make_shared<BrumelGameEngine::MobileNotifications::PlainNotification>();
     notification->id = optionalIntegerFrom(entry, "id", where);
     notification->title = textFrom(entry, "title", where);
     notification->body = textFrom(entry, "body", where);
@@ -75,7 +76,7 @@ std::shared_ptr<StoredNotification> notificationFromJson(const Json& entry,
 }  // namespace
 
 Json showNotificationsFile(std::span<const std::uint8_t> bytes) {
-    StoredNotificationsPlatform platform;
+    BrumelGameEngine::MobileNotifications::PlainNotificationsPlatform platform;
     const auto notifications = Notifications::ReadNotificationsFile(bytes, platform);
     const std::size_t fileLength = readableLength(bytes, [&](std::span<const std::uint8_t> start) {
         try {

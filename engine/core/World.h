@@ -83,15 +83,20 @@ public:
     void removeSystem(FrameSystem& system);
     const std::vector<FrameSystem*>& systems() const { return systems_; }
 
-    // ---- used by SceneObject and Behaviour ----
-    void createBehaviour(Behaviour& behaviour);
-    void refreshBehaviour(Behaviour& behaviour);
-    void onObjectDeactivated(SceneObject& object);
 
     // Behaviours created and not yet destroyed.
     std::size_t behaviourCount() const { return allBehaviours_.size(); }
 
 private:
+    friend class Behaviour;
+    friend class Scene;
+    friend class SceneObject;
+
+    // The lifecycle of behaviours, driven by their objects and scenes.
+    void createBehaviour(Behaviour& behaviour);
+    void refreshBehaviour(Behaviour& behaviour);
+    void onObjectDeactivated(SceneObject& object);
+
     template <typename Fn>
     void forEachLiveObject(bool includeInactive, Fn&& fn) const;
     void runDestroyHooks(SceneObject& root);

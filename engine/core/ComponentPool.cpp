@@ -24,6 +24,7 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargestPooled = 1024;
 constexpr std::size_t kClassCount = kLargestPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::align_val_t kChunkAlignment{64};
 
 struct FreeBlock {
     FreeBlock* next;
@@ -37,7 +38,11 @@ struct SizeClass {
 
 struct Pool {
     std::array<SizeClass, kClassCount> classes{};
-    std::vector<std::unique_ptr<std::byte[]>> chunks;
+    // Chunks start on a cache line, so that a block of 64 bytes is one line, not two.
+    struct ChunkDeleter {
+        void operator()(std::byte* chunk) const { ::operator delete[](chunk, kChunkAlignment); }
+    };
+    std::vector<std::unique_ptr<std::byte[], ChunkDeleter>> chunks;
 
     void* allocate(std::size_t size) {
         SizeClass& c = classes[(size - 1) / kGranule];
@@ -47,7 +52,8 @@ struct Pool {
         }
         const std::size_t blockBytes = ((size - 1) / kGranule + 1) * kGranule;
         if (c.cursor == nullptr || c.cursor + blockBytes > c.end) {
-            chunks.push_back(std::make_unique<std::byte[]>(kChunkBytes));
+            chunks.emplace_back(
+                static_cast<std::byte*>(::operator new[](kChunkBytes, kChunkAlignment)));
             c.cursor = chunks.back().get();
             c.end = c.cursor + kChunkBytes;
         }

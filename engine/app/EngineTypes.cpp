@@ -1,5 +1,7 @@
 #include "engine/app/EngineTypes.h"
 
+#include "engine/anim/AnimationTypes.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
@@ -11,6 +13,7 @@ void registerEngineTypes() {
     registerType<Behaviour>();
     registerType<SceneObject>();
     Template::registerLoader();
+    registerAnimationTypes();
 }
 
 }  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/anim/AnimationTypes.h"
+
+#include <string>
+
+#include "engine/anim/AnimationController.h"
+#include "engine/anim/AnimationControllerReader.h"
+#include "engine/anim/TransformTrackKinds.h"
+#include "engine/core/Paths.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+
+void registerAnimationTypes() {
+    registerTransformTrackKinds();
+    registerType<AnimationController>();
+    AssetLibrary::instance().registerLoader(
+        std::string(AnimationControllerAsset::kAssetKind), [](const std::string& name) {
+            if (name.empty() || name.find('/') != std::string::npos ||
+                name.find("..") != std::string::npos) {
+                throw AssetError("animation controller name \"" + name + "\" is not a plain name");
+            }
+            const auto file = paths::packagedDataPath() / "animations" / (name + ".anim.json");
+            const DataDocument data = readDataFile(file);
+            return std::static_pointer_cast<Asset>(readAnimationController(data, file.string()));
+        });
+}
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics2d/Body2D.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
@@ -14,6 +16,9 @@ void registerEngineTypes() {
     registerType<SceneObject>();
     Template::registerLoader();
     registerAnimationTypes();
+    registerType<Body2D>();
+    registerType<BoxCollider2D>();
+    registerType<CircleCollider2D>();
 }
 
 }  // namespace engine

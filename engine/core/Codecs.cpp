@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -39,13 +40,6 @@ void readFloats(const DataValue& data, float* out, int count, ReadContext& ctx) 
         out[i] = readNumber(data[static_cast<rapidjson::SizeType>(i)], ctx);
 }
 
-glm::quat eulerDegreesToQuat(const glm::vec3& degrees) {
-    // Z first, then X, then Y, about the fixed axes.
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
 }  // namespace detail
 
 void ValueTraits<Color>::readValue(Color& v, const DataValue& d, ReadContext& ctx) const {
@@ -75,7 +69,7 @@ void ValueTraits<glm::quat>::readValue(glm::quat& v, const DataValue& d, ReadCon
     if (d.IsArray()) {
         float e[3];
         detail::readFloats(d, e, 3, ctx);
-        v = detail::eulerDegreesToQuat({e[0], e[1], e[2]});
+        v = eulerToQuat({e[0], e[1], e[2]});
         return;
     }
     const DataValue* x = findMember(d, "x");

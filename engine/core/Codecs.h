@@ -97,7 +97,6 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 float readNumber(const DataValue& data, ReadContext& ctx);
 void readFloats(const DataValue& data, float* out, int count, ReadContext& ctx);
-glm::quat eulerDegreesToQuat(const glm::vec3& degrees);
 
 }  // namespace detail
 

@@ -26,6 +26,24 @@ SceneObject& Scene::createObject(std::string name, Transform* parent) {
     return ref;
 }
 
+SceneObject* Scene::findByPath(std::string_view path, bool activeOnly) const {
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    if (path.empty())
+        return nullptr;
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (SceneObject* root : roots_) {
+        if (root->name() != rootName)
+            continue;
+        SceneObject* found =
+            slash == std::string_view::npos ? root : root->findChild(path.substr(slash + 1));
+        if (found && (!activeOnly || found->activeInHierarchy()))
+            return found;
+    }
+    return nullptr;
+}
+
 void Scene::addRoot(SceneObject& object, int index) {
     if (std::find(roots_.begin(), roots_.end(), &object) != roots_.end())
         return;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -30,6 +31,10 @@ public:
     SceneObject& createObject(std::string name, Transform* parent = nullptr);
 
     std::span<SceneObject* const> rootObjects() const { return roots_; }
+
+    // The object at "/Root/Child" (leading '/' optional); with activeOnly, the first such
+    // object that is active in the hierarchy.
+    SceneObject* findByPath(std::string_view path, bool activeOnly = false) const;
     std::size_t objectCount() const { return objects_.size(); }
 
     // Moves the tree under `root` (and its ownership) into this scene, as a root.

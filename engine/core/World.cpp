@@ -174,24 +174,12 @@ SceneObject& createObject(std::string name, Transform* parent) {
 SceneObject* World::findObject(std::string_view nameOrPath) const {
     while (!nameOrPath.empty() && nameOrPath.front() == '/')
         nameOrPath.remove_prefix(1);
-    const auto slash = nameOrPath.find('/');
-    if (slash != std::string_view::npos) {
-        const std::string_view rootName = nameOrPath.substr(0, slash);
-        SceneObject* found = nullptr;
-        auto search = [&](const Scene& scene) {
-            for (SceneObject* root : scene.rootObjects()) {
-                if (found || root->name() != rootName)
-                    continue;
-                SceneObject* o = root->findChild(nameOrPath.substr(slash + 1));
-                if (o && o->activeInHierarchy())
-                    found = o;
-            }
-        };
-        for (const auto& scene : scenes_)
-            search(*scene);
-        if (!found && keptScene_)
-            search(*keptScene_);
-        return found;
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        for (const auto& scene : scenes_) {
+            if (SceneObject* found = scene->findByPath(nameOrPath, true))
+                return found;
+        }
+        return keptScene_ ? keptScene_->findByPath(nameOrPath, true) : nullptr;
     }
     SceneObject* found = nullptr;
     forEachLiveObject(false, [&](SceneObject& o) {

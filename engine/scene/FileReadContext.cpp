@@ -40,33 +40,11 @@ void FileReadContext::deferReference(std::string path, std::string expectedType,
                                  objectPath_, currentFieldPath()});
 }
 
-namespace {
-
-SceneObject* findByPath(const Scene& scene, std::string_view path) {
-    while (!path.empty() && path.front() == '/')
-        path.remove_prefix(1);
-    if (path.empty())
-        return nullptr;
-    const auto slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
-    for (SceneObject* root : scene.rootObjects()) {
-        if (root->name() != rootName)
-            continue;
-        if (slash == std::string_view::npos)
-            return root;
-        if (SceneObject* found = root->findChild(path.substr(slash + 1)))
-            return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void FileReadContext::resolveReferences(Scene& scene) {
     for (Deferred& ref : deferred_) {
         const auto hash = ref.path.find('#');
         const std::string objectPart = ref.path.substr(0, hash);
-        SceneObject* object = objectPart.empty() ? ref.holder : findByPath(scene, objectPart);
+        SceneObject* object = objectPart.empty() ? ref.holder : scene.findByPath(objectPart);
         if (!object) {
             failAt(ref.objectPath, ref.field,
                    "reference \"" + ref.path + "\" names no object in this file");

@@ -1,6 +1,12 @@
 #include "engine/app/EngineTypes.h"
 
 #include "engine/anim/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/effects/EffectTypes.h"
+#include "engine/ui/UiTypes.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
@@ -19,6 +25,12 @@ void registerEngineTypes() {
     registerType<Body2D>();
     registerType<BoxCollider2D>();
     registerType<CircleCollider2D>();
+    registerPhysicsTypes();
+    registerNavTypes();
+    registerRenderTypes();
+    registerEffectTypes();
+    registerUiTypes();
+    registerAudioTypes();
 }
 
 }  // namespace engine

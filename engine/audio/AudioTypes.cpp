@@ -1,0 +1,7 @@
+#include "engine/audio/AudioTypes.h"
+
+namespace engine {
+
+void registerAudioTypes() {}
+
+}  // namespace engine

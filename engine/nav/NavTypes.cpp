@@ -1,0 +1,7 @@
+#include "engine/nav/NavTypes.h"
+
+namespace engine {
+
+void registerNavTypes() {}
+
+}  // namespace engine

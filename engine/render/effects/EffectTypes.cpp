@@ -1,0 +1,7 @@
+#include "engine/render/effects/EffectTypes.h"
+
+namespace engine {
+
+void registerEffectTypes() {}
+
+}  // namespace engine

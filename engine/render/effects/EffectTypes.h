@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers this module's component types and asset loaders. Safe to call more than once.
+void registerEffectTypes();
+
+}  // namespace engine

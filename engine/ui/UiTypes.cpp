@@ -1,0 +1,7 @@
+#include "engine/ui/UiTypes.h"
+
+namespace engine {
+
+void registerUiTypes() {}
+
+}  // namespace engine

@@ -15,8 +15,8 @@ class Texture;
 namespace engine::ui {
 
 // What the UI asks the drawing back end to draw for one canvas: textured, coloured
-// triangles in screen pixels (origin top-left, y down), in back-to-front order. A batch with
-// no texture is drawn with plain white. The lists are kept and refilled every frame, so
+// triangles in screen pixels (origin bottom-left, y up, as touches are), in back-to-front order. A
+// batch with no texture is drawn with plain white. The lists are kept and refilled every frame, so
 // steady frames do not allocate.
 struct UiVertex {
     glm::vec2 position{0.0f};

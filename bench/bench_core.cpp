@@ -187,6 +187,30 @@ void BM_AllocationsPerSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AllocationsPerSteadyFrame)->Unit(benchmark::kMicrosecond);
 
+// Starts short routines every frame, as pooled clones' returns and menu transitions do: the
+// routine frames and their bookkeeping must come from reused memory.
+class RoutineStarter : public engine::Behaviour {
+    ENGINE_TYPE("Bench::RoutineStarter", engine::Behaviour)
+public:
+    void onFrame() override { startRoutine(oneFrameLater()); }
+    engine::Routine oneFrameLater() {
+        co_await engine::nextFrame();
+        ++finished_;
+    }
+
+private:
+    long finished_ = 0;
+};
+
+void BM_AllocationsPerFrameStartingRoutines(benchmark::State& state) {
+    constexpr int kStarters = 50;
+    engine::FrameLoop loop;
+    for (int i = 0; i < kStarters; ++i)
+        engine::createObject("Starter " + std::to_string(i)).addComponent<RoutineStarter>();
+    bench::runSteadyFramesCountingAllocations(state, loop, 120, kFrameDelta);
+}
+BENCHMARK(BM_AllocationsPerFrameStartingRoutines)->Unit(benchmark::kMicrosecond);
+
 // ---- scene load ----
 
 constexpr int kSceneObjectCount = 1000;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -52,6 +53,13 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Routine frames come from the component pool, so starting routines in steady play
+        // (a pooled clone's return, a menu transition) does not reach the heap.
+        static void* operator new(std::size_t size) { return componentPool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            componentPool::release(frame, size);
+        }
     };
 
 private:

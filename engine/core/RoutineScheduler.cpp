@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -30,7 +31,7 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine) {
         logError("Routine not started: object '" + owner.sceneObject().name() + "' is inactive");
         return {};
     }
-    auto control = std::make_shared<RoutineControl>();
+    auto control = std::allocate_shared<RoutineControl>(componentPool::Allocator<RoutineControl>());
     control->handle = routine.release();
     if (!control->handle)
         return {};

@@ -4,6 +4,8 @@
 #include "framework/core/CoreManager.h"
 #include "framework/notifications/MobileNotificationManager.h"
 #include "framework/persistence/PersistentDatasManager.h"
+#include "framework/resources/PoolObject.h"
+#include "framework/resources/PoolObjectManager.h"
 #include "framework/services/AdsManager_HostAdsImpl.h"
 #include "framework/services/AnalyticsManager_HostImpl.h"
 
@@ -16,6 +18,8 @@ void registerFrameworkTypes() {
     engine::registerType<MobileNotifications::MobileNotificationManager>();
     engine::registerType<AdsManager_HostAdsImpl>();
     engine::registerType<AnalyticsManager_HostImpl>();
+    engine::registerType<PoolObjectManager>();
+    engine::registerType<PoolObject>();
 }
 
 }  // namespace BrumelGameEngine

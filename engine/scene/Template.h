@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Scene.h"
@@ -19,6 +21,11 @@ public:
 
     SceneObject& root() const { return *holder_->rootObjects().front(); }
     const std::string& name() const { return root().name(); }
+
+    // Builds a template from the text of a template file; `fileLabel` names it in errors.
+    // Throws DataError for a broken file.
+    static std::shared_ptr<Template> fromText(std::string_view text, const std::string& fileLabel,
+                                              const std::string& name);
 
     // Registers the "template:" loader with the asset library.
     static void registerLoader();

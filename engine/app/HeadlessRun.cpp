@@ -1,9 +1,11 @@
 #include "engine/app/HeadlessRun.h"
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/ScriptedInput.h"
@@ -11,6 +13,10 @@
 namespace engine {
 
 int runHeadless(FrameLoop& loop, const HeadlessOptions& options) {
+    // Headless runs are repeatable: sound follows the simulated clock on the null device,
+    // unless the environment asks for a real one.
+    if (!std::getenv("BRUMEL_AUDIO_DEVICE"))
+        audio::setDeviceKind(audio::DeviceKind::Null);
     input::ScriptedInput script;
     long frames = options.frames;
     try {

@@ -9,6 +9,7 @@
 #include "engine/TempDir.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -23,6 +24,7 @@ class EngineTest : public ::testing::Test {
 protected:
     EngineTest() {
         registerEngineTypes();
+        audio::setDeviceKind(audio::DeviceKind::Null);
         AssetLibrary::instance().clearCache();
         paths::setPackagedDataPath(BRUMEL_TEST_DATA_DIR);
     }

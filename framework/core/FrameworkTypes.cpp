@@ -8,6 +8,8 @@
 #include "framework/resources/PoolObjectManager.h"
 #include "framework/services/AdsManager_HostAdsImpl.h"
 #include "framework/services/AnalyticsManager_HostImpl.h"
+#include "framework/sound/PlaySFX.h"
+#include "framework/sound/SoundManager.h"
 
 namespace BrumelGameEngine {
 
@@ -20,6 +22,8 @@ void registerFrameworkTypes() {
     engine::registerType<AnalyticsManager_HostImpl>();
     engine::registerType<PoolObjectManager>();
     engine::registerType<PoolObject>();
+    engine::registerType<SoundManager>();
+    engine::registerType<PlaySFX>();
 }
 
 }  // namespace BrumelGameEngine

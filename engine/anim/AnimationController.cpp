@@ -157,6 +157,15 @@ float AnimationController::normalizedTime() {
     return machine_.normalizedTime();
 }
 
+void AnimationController::reportMissingKind(int slot, const std::string& kindName) {
+    if (std::find(reportedKinds_.begin(), reportedKinds_.end(), slot) != reportedKinds_.end())
+        return;
+    reportedKinds_.push_back(slot);
+    logError("AnimationController on " + sceneObject().path() + ": anim:" + playing_->assetName() +
+             " has a \"" + kindName +
+             "\" track, but no module registered that track kind; the track is skipped");
+}
+
 // ---- playing ----
 
 void AnimationController::advance(float deltaTime) {
@@ -202,11 +211,16 @@ void AnimationController::applyState(int stateIndex, float time, float weight) {
         SceneObject* target = trackTargets_[static_cast<std::size_t>(i)].get();
         if (!target)
             continue;
+        const TrackKind* kind = TrackKinds::instance().kind(track.kindSlot);
+        if (!kind) {
+            reportMissingKind(track.kindSlot, track.kindName);
+            continue;
+        }
         glm::vec4 value = track.sample(local);
         // A state being blended in moves from wherever the property is now.
         if (weight < 1.0f)
-            value = glm::mix(track.kind->read(*target), value, weight);
-        track.kind->write(*target, value);
+            value = glm::mix(kind->read(*target), value, weight);
+        kind->write(*target, value);
     }
 }
 

@@ -62,6 +62,7 @@ private:
     void sync();
     AnimationParameterValue* find(std::string_view name, AnimationParameterType type);
     void reportOnce(std::string_view name, AnimationParameterType type);
+    void reportMissingKind(int slot, const std::string& kindName);
     void bindTracks();
     void applyTracks();
     void applyState(int state, float time, float weight);
@@ -71,7 +72,8 @@ private:
     std::vector<Ref<SceneObject>> trackTargets_;  // one per track of the definition
     bool tracksBound_ = false;
     bool registered_ = false;
-    std::vector<std::string> reported_;  // names already reported as unknown
+    std::vector<std::string> reported_;  // parameter names already reported as unknown
+    std::vector<int> reportedKinds_;     // track kind slots reported as unimplemented
 };
 
 }  // namespace engine

@@ -148,11 +148,12 @@ AnimationTrack readTrack(const Reader& r, const DataValue& entry, const std::str
     if (const DataValue* path = r.optionalMember(entry, "path"))
         track.path = r.string(*path, field + ".path");
     track.kindName = r.string(r.member(entry, "kind", field + ".kind"), field + ".kind");
-    track.kind = TrackKinds::instance().find(track.kindName);
-    if (!track.kind)
-        r.fail(field + ".kind", "unknown track kind \"" + track.kindName +
-                                    "\" (known: " + TrackKinds::instance().knownNames() + ")");
-    track.interpolation = track.kind->defaultInterpolation();
+    const TrackKinds& kinds = TrackKinds::instance();
+    track.kindSlot = kinds.slot(track.kindName);
+    if (track.kindSlot < 0)
+        r.fail(field + ".kind",
+               "unknown track kind \"" + track.kindName + "\" (known: " + kinds.knownNames() + ")");
+    track.interpolation = kinds.defaultInterpolation(track.kindSlot);
     if (const DataValue* mode = r.optionalMember(entry, "interpolation")) {
         const std::string name = r.string(*mode, field + ".interpolation");
         if (name == "linear")
@@ -178,7 +179,7 @@ AnimationTrack readTrack(const Reader& r, const DataValue& entry, const std::str
         if (!track.keys.empty() && key.time < track.keys.back().time)
             r.fail(keyField + ".time", "keys must be in time order");
         key.value = readKeyValue(r, r.member(keys[k], "value", keyField + ".value"),
-                                 track.kind->componentCount(), keyField + ".value");
+                                 kinds.componentCount(track.kindSlot), keyField + ".value");
         track.keys.push_back(key);
     }
     return track;

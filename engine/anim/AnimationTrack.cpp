@@ -12,21 +12,51 @@ TrackKinds& TrackKinds::instance() {
 }
 
 void TrackKinds::add(std::string name, std::unique_ptr<TrackKind> kind) {
+    const int componentCount = kind->componentCount();
+    const KeyInterpolation interpolation = kind->defaultInterpolation();
     for (Entry& entry : entries_) {
         if (entry.name == name) {
+            if (entry.kind)
+                entry.retired.push_back(std::move(entry.kind));
             entry.kind = std::move(kind);
+            entry.componentCount = componentCount;
+            entry.interpolation = interpolation;
             return;
         }
     }
-    entries_.push_back({std::move(name), std::move(kind)});
+    entries_.push_back({std::move(name), componentCount, interpolation, std::move(kind), {}});
+}
+
+void TrackKinds::declare(std::string name, int componentCount, KeyInterpolation interpolation) {
+    if (slot(name) >= 0)
+        return;
+    entries_.push_back({std::move(name), componentCount, interpolation, nullptr, {}});
+}
+
+int TrackKinds::slot(std::string_view name) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const TrackKind* TrackKinds::kind(int slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= entries_.size())
+        return nullptr;
+    return entries_[static_cast<std::size_t>(slot)].kind.get();
+}
+
+int TrackKinds::componentCount(int slot) const {
+    return entries_.at(static_cast<std::size_t>(slot)).componentCount;
+}
+
+KeyInterpolation TrackKinds::defaultInterpolation(int slot) const {
+    return entries_.at(static_cast<std::size_t>(slot)).interpolation;
 }
 
 const TrackKind* TrackKinds::find(std::string_view name) const {
-    for (const Entry& entry : entries_) {
-        if (entry.name == name)
-            return entry.kind.get();
-    }
-    return nullptr;
+    return kind(slot(name));
 }
 
 std::string TrackKinds::knownNames() const {

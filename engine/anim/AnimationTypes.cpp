@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimationControllerReader.h"
+#include "engine/anim/AnimationTrack.h"
 #include "engine/anim/TransformTrackKinds.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TypeInfo.h"
@@ -13,6 +14,9 @@ namespace engine {
 
 void registerAnimationTypes() {
     registerTransformTrackKinds();
+    // Implemented by the UI module (see TrackKinds); menu controllers fade with them.
+    TrackKinds::instance().declare("canvasGroupAlpha", 1);
+    TrackKinds::instance().declare("imageColor", 4);
     registerType<AnimationController>();
     AssetLibrary::instance().registerLoader(
         std::string(AnimationControllerAsset::kAssetKind), [](const std::string& name) {

@@ -3,7 +3,9 @@
 namespace engine {
 
 // Registers the controller component, the "anim" asset loader (animations/NAME.anim.json in
-// the packaged data) and the built-in track kinds. Safe to call more than once.
+// the packaged data), the built-in track kinds and the declarations of the UI's kinds
+// ("canvasGroupAlpha", "imageColor"; see TrackKinds in AnimationTrack.h). Safe to call more
+// than once.
 void registerAnimationTypes();
 
 }  // namespace engine

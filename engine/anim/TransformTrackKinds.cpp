@@ -63,6 +63,9 @@ public:
 
 void registerTransformTrackKinds() {
     TrackKinds& kinds = TrackKinds::instance();
+    // Once per run: registering again would only retire identical kinds.
+    if (kinds.find("localPosition"))
+        return;
     kinds.add("localPosition", std::make_unique<LocalPositionKind>());
     kinds.add("localRotation", std::make_unique<LocalRotationKind>());
     kinds.add("localScale", std::make_unique<LocalScaleKind>());

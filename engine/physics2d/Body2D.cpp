@@ -134,8 +134,12 @@ float Body2D::rotation() const {
     return body_ ? glm::degrees(body_->GetAngle()) : transform().eulerAngles().z;
 }
 
-void Body2D::addForce(glm::vec2 force) {
-    if (body_)
+void Body2D::addForce(glm::vec2 force, ForceMode2D mode) {
+    if (!body_ || bodyType_ != BodyType2D::Dynamic)
+        return;
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    else
         body_->ApplyForceToCenter({force.x, force.y}, true);
 }
 

@@ -19,8 +19,19 @@ class Physics2DWorld;
 // by their velocity and movePosition only, static bodies not at all.
 enum class BodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 
+// How addForce reads its amount: a force lasts for the next physics step; an impulse
+// (mass * distance / s) changes the velocity at once.
+enum class ForceMode2D { Force = 0, Impulse = 1 };
+
 template <typename E>
 struct EnumTraits;
+template <>
+struct EnumTraits<ForceMode2D> {
+    static constexpr std::array<std::pair<std::string_view, ForceMode2D>, 2> entries{{
+        {"Force", ForceMode2D::Force},
+        {"Impulse", ForceMode2D::Impulse},
+    }};
+};
 template <>
 struct EnumTraits<BodyType2D> {
     static constexpr std::array<std::pair<std::string_view, BodyType2D>, 3> entries{{
@@ -59,9 +70,11 @@ public:
     glm::vec2 position() const;
     float rotation() const;  // degrees
 
-    // A force (mass * distance / s^2) at the centre of mass for the next physics step;
-    // calls within one step add up. Call it every step for a lasting force.
-    void addForce(glm::vec2 force);
+    // Force: a force (mass * distance / s^2) at the centre of mass for the next physics step;
+    // calls before one step add up. Call it every step for a lasting force.
+    // Impulse: velocity += impulse / mass, at once.
+    // Only dynamic bodies in the physics world (enabled, on an active object) respond.
+    void addForce(glm::vec2 force, ForceMode2D mode = ForceMode2D::Force);
     // Kinematic bodies: reach `position` at the end of the next step, moving through the
     // space between (so they touch what lies on the way). Others are simply placed there.
     void movePosition(glm::vec2 position);

@@ -29,7 +29,35 @@ TEST_F(AnimShippedControllers, TheMenuOpensAndClosesInRealTimeWhileTheGameIsPaus
     EXPECT_EQ(menu.currentStateName(), "CLOSING_0");
     frames(20);
     EXPECT_EQ(menu.currentStateName(), "CLOSED_0");
-    EXPECT_TRUE(log.errors().empty());
+    for (const std::string& error : log.errors()) {
+        // Only the UI implements the fade; without it the track is reported and skipped.
+        EXPECT_NE(error.find("\"canvasGroupAlpha\""), std::string::npos) << error;
+    }
+}
+
+TEST_F(AnimShippedControllers, TheMenuFadesItsCanvasGroupInAndOutOverAQuarterSecond) {
+    const auto menu = AssetLibrary::instance().load<AnimationControllerAsset>("Menu");
+    struct Row {
+        const char* state;
+        float time;
+        float alpha;
+    };
+    const Row rows[] = {
+        {"CLOSED_0", 0.0f, 0.0f},    {"OPENING_0", 0.0f, 0.0f}, {"OPENING_0", 0.25f, 1.0f},
+        {"OPENING_0", 0.125f, 0.5f}, {"OPEN_0", 0.0f, 1.0f},    {"CLOSING_0", 0.0f, 1.0f},
+        {"CLOSING_0", 0.25f, 0.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.state << " at " << row.time);
+        const int index = menu->findState(row.state);
+        ASSERT_GE(index, 0);
+        const AnimationStateDef& state = menu->states[static_cast<std::size_t>(index)];
+        ASSERT_EQ(state.trackCount, 1);
+        const AnimationTrack& track = menu->tracks[static_cast<std::size_t>(state.firstTrack)];
+        EXPECT_EQ(track.kindName, "canvasGroupAlpha");
+        EXPECT_TRUE(track.path.empty()) << "the menu's own canvas group";
+        EXPECT_NEAR(track.sample(row.time).x, row.alpha, 1e-4f);
+    }
 }
 
 TEST_F(AnimShippedControllers, TheMenuOnGameTimeStandsStillWhileTheGameIsPaused) {
@@ -63,9 +91,14 @@ TEST_F(AnimShippedControllers, TheGameControllersDeclareTheirParameters) {
     EXPECT_EQ(runner.currentStateName(), "Die");
 
     AnimationController& badge = controllerNamed("Badge");
+    frames(1);
+    EXPECT_FLOAT_EQ(badge.transform().localScale().x, 0.0f) << "hidden until shown";
     badge.setTrigger("SHOW");
     frames(1);
     EXPECT_EQ(badge.currentStateName(), "Showing");
+    frames(60);
+    EXPECT_EQ(badge.currentStateName(), "Shown");
+    EXPECT_FLOAT_EQ(badge.transform().localScale().x, 1.0f) << "and it stays up";
 
     AnimationController& prop = controllerNamed("Prop");
     prop.setTrigger("TouchedOK");

@@ -114,5 +114,43 @@ TEST_F(AnimTracks, ModulesAddTheirOwnTrackKinds) {
     EXPECT_NEAR(RecordedKind::written, 0.3f, 1e-3f);
 }
 
+// What a UI component looks like to a track kind: a value the kind reads and writes.
+class FadeTarget : public Component {
+    ENGINE_TYPE("Test::AnimFadeTarget", engine::Component)
+public:
+    float alpha = -1.0f;
+};
+
+TEST_F(AnimTracks, ADeclaredKindIsSkippedUntilAModuleImplementsItEvenAfterLoading) {
+    TrackKinds::instance().declare("testFade", 1);
+    SceneObject& root = createObject("Root");
+    auto& panel = createObject("Panel", &root.transform()).addComponent<FadeTarget>();
+    createObject("Bare", &root.transform());  // has no FadeTarget
+    controllerOn(root, define(R"({
+        "states": [{"name": "Fade", "length": 1, "loop": true, "tracks": [
+            {"path": "Panel", "kind": "testFade",
+             "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]},
+            {"path": "Bare", "kind": "testFade", "keys": [{"time": 0, "value": 1}]}]}]})"));
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(panel.alpha, -1.0f);
+    ASSERT_EQ(log.errors().size(), 1u) << "once, however many tracks and frames";
+    EXPECT_NE(log.errors()[0].find("\"testFade\""), std::string::npos) << log.errors()[0];
+
+    auto get = [](const FadeTarget& t) { return glm::vec4(t.alpha); };
+    TrackKinds::instance().add(
+        "testFade", makeComponentTrackKind<FadeTarget>(
+                        1, get, [](FadeTarget& t, const glm::vec4& v) { t.alpha = v.x; }));
+    seconds(0.2f);  // 0.7 s into the loop
+    EXPECT_NEAR(panel.alpha, 0.7f, 1e-3f);
+
+    // Replaced while playing: the loaded controller plays the new implementation.
+    TrackKinds::instance().add(
+        "testFade", makeComponentTrackKind<FadeTarget>(
+                        1, get, [](FadeTarget& t, const glm::vec4& v) { t.alpha = 2.0f * v.x; }));
+    seconds(0.1f);
+    EXPECT_NEAR(panel.alpha, 1.6f, 1e-3f);
+    EXPECT_EQ(log.errors().size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine::tests

@@ -214,5 +214,37 @@ TEST_F(Physics2D, ContinuousForceAcceleratesByForceOverMass) {
     }
 }
 
+TEST_F(Physics2D, AnImpulseChangesTheVelocityAtOnceAndOnlyDynamicBodiesRespond) {
+    struct Row {
+        BodyType2D type;
+        float mass;
+        glm::vec2 impulse;
+        glm::vec2 expected;
+    };
+    const Row rows[] = {
+        {BodyType2D::Dynamic, 1.0f, {3.0f, 0.0f}, {3.0f, 0.0f}},
+        {BodyType2D::Dynamic, 4.0f, {2.0f, -8.0f}, {0.5f, -2.0f}},
+        {BodyType2D::Kinematic, 1.0f, {3.0f, 0.0f}, {0.0f, 0.0f}},
+        {BodyType2D::Static, 1.0f, {3.0f, 0.0f}, {0.0f, 0.0f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(row.type) << " " << row.mass);
+        SceneObject& o = box({0.0f, 0.0f, 0.0f}, row.type);
+        Physics2DWorld::forCurrentWorld().setGravity({0.0f, 0.0f});
+        auto& body = *o.getComponent<Body2D>();
+        body.setMass(row.mass);
+        body.addForce(row.impulse, ForceMode2D::Impulse);
+        EXPECT_NEAR(body.velocity().x, row.expected.x, 1e-4f);
+        EXPECT_NEAR(body.velocity().y, row.expected.y, 1e-4f);
+        body.addForce(row.impulse);  // a force, between steps: it acts in the next step
+        frames(1, kStep);
+        const glm::vec2 gained = row.impulse / row.mass * kStep;
+        const bool moves = row.type == BodyType2D::Dynamic;
+        EXPECT_NEAR(body.velocity().x, row.expected.x + (moves ? gained.x : 0.0f), 1e-3f);
+        EXPECT_NEAR(body.velocity().y, row.expected.y + (moves ? gained.y : 0.0f), 1e-3f);
+        destroyImmediate(o);
+    }
+}
+
 }  // namespace
 }  // namespace engine::tests

@@ -1,0 +1,252 @@
+#include "engine/render/RenderAssets.h"
+
+#include <stb_image.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/DataError.h"
+#include "engine/core/FieldIO.h"
+#include "engine/core/Files.h"
+#include "engine/core/Paths.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ObjReader.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/FileReadContext.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine::render {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Larger images would not fit a phone's texture units anyway; the bound keeps a corrupt
+// header from asking for gigabytes.
+constexpr int kMaxImageSide = 8192;
+
+void requirePlainName(std::string_view kind, const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
+        throw AssetError(std::string(kind) + " name \"" + name + "\" is not a plain name");
+    }
+}
+
+bool isFile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
+// Sets the described fields of `target` from a JSON data file.
+template <typename T>
+void readRecordFile(const fs::path& file, T& target, FileReadContext& ctx) {
+    const DataDocument data = readDataFile(file);
+    if (!data.IsObject())
+        ctx.fail("expected a JSON object of field values");
+    readFields(typeOf<T>(), &target, data, ctx);
+}
+
+[[noreturn]] void failField(const FileReadContext& ctx, const std::string& field,
+                            const std::string& problem) {
+    throw DataError(ctx.file(), "", field, problem);
+}
+
+// An RGBA8 image from a PNG (or any format stb_image reads), with the sampling settings of an
+// optional NAME.texture.json next to it.
+std::shared_ptr<Texture> loadImage(const fs::path& file, bool repeatByDefault) {
+    const auto bytes = files::readAll(file);
+    if (!bytes)
+        throw AssetError("image file " + file.string() + " does not exist");
+    if (bytes->size() > static_cast<std::size_t>(INT_MAX))
+        throw AssetError("image file " + file.string() + " is too large");
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height,
+                               &channels)) {
+        throw AssetError("image file " + file.string() +
+                         " cannot be read: " + stbi_failure_reason());
+    }
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+        throw AssetError("image file " + file.string() + " is " + std::to_string(width) + " x " +
+                         std::to_string(height) + " pixels; at most " +
+                         std::to_string(kMaxImageSide) + " on a side");
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width,
+                                            &height, &channels, 4);
+    if (!pixels)
+        throw AssetError("image file " + file.string() +
+                         " cannot be decoded: " + stbi_failure_reason());
+    auto texture = std::make_shared<Texture>();
+    texture->width = width;
+    texture->height = height;
+    texture->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    texture->repeat = repeatByDefault;
+
+    fs::path settings = file;
+    settings.replace_extension(".texture.json");
+    if (isFile(settings)) {
+        FileReadContext ctx(settings.string());
+        readRecordFile(settings, *texture, ctx);
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture> makeWhiteTexture() {
+    auto texture = std::make_shared<Texture>();
+    texture->width = 4;
+    texture->height = 4;
+    texture->pixels.assign(4 * 4 * 4, 255);
+    texture->setAssetName(Texture::kWhite);
+    return texture;
+}
+
+std::shared_ptr<Sprite> makeWhiteSprite() {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = whiteTexture();
+    sprite->rect = {0.0f, 0.0f, 4.0f, 4.0f};
+    sprite->pixelsPerUnit = 4.0f;
+    sprite->setAssetName(Sprite::kWhite);
+    return sprite;
+}
+
+std::shared_ptr<Material> makeDefaultMaterial() {
+    auto material = std::make_shared<Material>();
+    material->setAssetName(Material::kDefault);
+    return material;
+}
+
+std::shared_ptr<Material> makeSpriteMaterial() {
+    auto material = std::make_shared<Material>();
+    material->shader = ShaderKind::Sprite;
+    material->transparent = true;
+    material->doubleSided = true;
+    material->setAssetName(Material::kSpriteDefault);
+    return material;
+}
+
+std::shared_ptr<Asset> loadTexture(const std::string& name) {
+    if (name == Texture::kWhite)
+        return whiteTexture();
+    requirePlainName("texture", name);
+    const fs::path root = paths::packagedDataPath();
+    const fs::path inTextures = root / "textures" / (name + ".png");
+    if (isFile(inTextures))
+        return loadImage(inTextures, true);
+    const fs::path inSprites = root / "sprites" / (name + ".png");
+    if (isFile(inSprites))
+        return loadImage(inSprites, false);
+    throw AssetError("texture:" + name + ": neither " + inTextures.string() + " nor " +
+                     inSprites.string() + " exists");
+}
+
+std::shared_ptr<Asset> loadSprite(const std::string& name) {
+    if (name == Sprite::kWhite)
+        return whiteSprite();
+    requirePlainName("sprite", name);
+    const fs::path root = paths::packagedDataPath();
+    const fs::path image = root / "sprites" / (name + ".png");
+    const fs::path settings = root / "sprites" / (name + ".sprite.json");
+    auto sprite = std::make_shared<Sprite>();
+    FileReadContext ctx(settings.string());
+    if (isFile(settings))
+        readRecordFile(settings, *sprite, ctx);
+    if (!sprite->texture) {
+        if (!isFile(image)) {
+            throw AssetError("sprite:" + name + ": " + image.string() +
+                             " does not exist (and no sprite file names a texture)");
+        }
+        // Share the texture asset when "texture:NAME" is this very image.
+        sprite->texture = isFile(root / "textures" / (name + ".png"))
+                              ? loadImage(image, false)
+                              : AssetLibrary::instance().load<Texture>(name);
+    }
+    const auto w = static_cast<float>(sprite->texture->width);
+    const auto h = static_cast<float>(sprite->texture->height);
+    glm::vec4& r = sprite->rect;
+    if (r.z <= 0.0f && r.w <= 0.0f)
+        r = {0.0f, 0.0f, w, h};
+    if (r.x < 0.0f || r.y < 0.0f || r.z <= 0.0f || r.w <= 0.0f || r.x + r.z > w || r.y + r.w > h) {
+        failField(ctx, "rect",
+                  "the rectangle [" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
+                      std::to_string(r.z) + ", " + std::to_string(r.w) +
+                      "] does not lie inside the " + std::to_string(static_cast<int>(w)) + " x " +
+                      std::to_string(static_cast<int>(h)) + " image");
+    }
+    if (!(sprite->pixelsPerUnit > 0.0f))
+        failField(ctx, "pixelsPerUnit", "must be greater than 0");
+    return sprite;
+}
+
+std::shared_ptr<Asset> loadMaterial(const std::string& name) {
+    if (name == Material::kDefault)
+        return defaultMaterial();
+    if (name == Material::kSpriteDefault)
+        return defaultSpriteMaterial();
+    requirePlainName("material", name);
+    const fs::path file = paths::packagedDataPath() / "materials" / (name + ".material.json");
+    auto material = std::make_shared<Material>();
+    FileReadContext ctx(file.string());
+    readRecordFile(file, *material, ctx);
+    const auto& floats = material->floats();
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (floats[j].name == floats[i].name) {
+                failField(ctx, "floats[" + std::to_string(i) + "]",
+                          "parameter \"" + floats[i].name + "\" is already set by entry " +
+                              std::to_string(j));
+            }
+        }
+    }
+    return material;
+}
+
+std::shared_ptr<Asset> loadMesh(const std::string& name) {
+    if (auto primitive = makePrimitive(name))
+        return primitive;
+    requirePlainName("mesh", name);
+    const fs::path file = paths::packagedDataPath() / "meshes" / (name + ".obj");
+    const auto text = files::readText(file);
+    if (!text)
+        throw AssetError("mesh:" + name + ": no built-in mesh of that name, and " + file.string() +
+                         " does not exist");
+    return readObj(*text, file.string());
+}
+
+}  // namespace
+
+void registerRenderAssetLoaders() {
+    auto& library = AssetLibrary::instance();
+    library.registerLoader(Texture::kAssetKind, loadTexture);
+    library.registerLoader(Sprite::kAssetKind, loadSprite);
+    library.registerLoader(Material::kAssetKind, loadMaterial);
+    library.registerLoader(Mesh::kAssetKind, loadMesh);
+}
+
+// Made once for the whole run, so that a cleared asset cache still hands out the same objects
+// and the draw paths can use them without a look-up.
+const AssetRef<Texture>& whiteTexture() {
+    static const AssetRef<Texture> texture = makeWhiteTexture();
+    return texture;
+}
+
+const AssetRef<Sprite>& whiteSprite() {
+    static const AssetRef<Sprite> sprite = makeWhiteSprite();
+    return sprite;
+}
+
+const AssetRef<Material>& defaultMaterial() {
+    static const AssetRef<Material> material = makeDefaultMaterial();
+    return material;
+}
+
+const AssetRef<Material>& defaultSpriteMaterial() {
+    static const AssetRef<Material> material = makeSpriteMaterial();
+    return material;
+}
+
+}  // namespace engine::render

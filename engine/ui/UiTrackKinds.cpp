@@ -43,9 +43,13 @@ public:
 }  // namespace
 
 void registerUiTrackKinds() {
+    // Registration runs once per world in tests and tools: adding again would only retire a
+    // working implementation for an identical one.
     TrackKinds& kinds = TrackKinds::instance();
-    kinds.add("canvasGroupAlpha", std::make_unique<CanvasGroupAlphaKind>());
-    kinds.add("imageColor", std::make_unique<GraphicColorKind>());
+    if (!kinds.find("canvasGroupAlpha"))
+        kinds.add("canvasGroupAlpha", std::make_unique<CanvasGroupAlphaKind>());
+    if (!kinds.find("imageColor"))
+        kinds.add("imageColor", std::make_unique<GraphicColorKind>());
 }
 
 }  // namespace engine::ui

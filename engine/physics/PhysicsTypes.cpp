@@ -1,7 +1,22 @@
 #include "engine/physics/PhysicsTypes.h"
 
+#include "engine/core/TypeInfo.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/ShapeColliders.h"
+
 namespace engine {
 
-void registerPhysicsTypes() {}
+void registerPhysicsTypes() {
+    registerType<Body>();
+    registerType<Collider>();
+    registerType<BoxCollider>();
+    registerType<SphereCollider>();
+    registerType<CapsuleCollider>();
+    registerType<MeshCollider>();
+    registerType<PhysicsSettings>();
+}
 
 }  // namespace engine

@@ -1,0 +1,167 @@
+// 3D physics costs: one physics step of a race level and of a balance level, and the heap
+// allocations of a steady step. Each frame lasts exactly one physics interval, so one timed
+// iteration is one step with its hooks, the world step and the delivery of its events.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CountingAllocator.h"
+#include "SteadyFrames.h"
+#include "engine/app/EngineTypes.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeColliders.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kWarmUpSteps = 300;
+
+// A runner going round a circle by physics moves, as the player's and CPU runners do.
+class CircleRunner : public engine::Behaviour {
+    ENGINE_TYPE("Bench::CircleRunner", engine::Behaviour)
+public:
+    glm::vec3 centre{0.0f};
+    float radius = 4.0f;
+    float angle = 0.0f;
+    void onPhysicsStep() override {
+        angle += 1.5f * kStep;
+        getComponent<engine::Body>()->movePosition(
+            centre + glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * radius);
+    }
+};
+
+// A bullet flying straight across the arena and coming back in on the other side; it counts
+// the trigger events it gets, as the game's bullets look at each one.
+class StraightBullet : public engine::Behaviour {
+    ENGINE_TYPE("Bench::StraightBullet", engine::Behaviour)
+public:
+    glm::vec3 direction{1.0f, 0.0f, 0.0f};
+    float speed = 12.0f;
+    std::uint64_t events = 0;
+    void onPhysicsStep() override {
+        engine::Body& body = *getComponent<engine::Body>();
+        glm::vec3 next = body.position() + direction * (speed * kStep);
+        if (std::abs(next.x) > 15.0f)
+            next.x = -std::copysign(15.0f, next.x);
+        if (std::abs(next.z) > 15.0f)
+            next.z = -std::copysign(15.0f, next.z);
+        body.movePosition(next);
+    }
+    void onTriggerEntered(engine::Collider&) override { ++events; }
+    void onTriggerStayed(engine::Collider&) override { ++events; }
+    void onTriggerLeft(engine::Collider&) override { ++events; }
+};
+
+engine::SceneObject& staticBox(const std::string& name, glm::vec3 at, glm::vec3 size) {
+    engine::SceneObject& o = engine::createObject(name);
+    o.transform().setPosition(at);
+    o.addComponent<engine::BoxCollider>().setSize(size);
+    return o;
+}
+
+void buildRaceLevel(std::vector<StraightBullet*>& bullets) {
+    // 30 static boxes: the ground and 29 obstacles on a grid.
+    staticBox("Ground", {0.0f, -0.5f, 0.0f}, {32.0f, 1.0f, 32.0f});
+    for (int i = 0; i < 29; ++i) {
+        const float x = -12.0f + static_cast<float>(i % 6) * 5.0f;
+        const float z = -12.0f + static_cast<float>(i / 6) * 6.0f;
+        staticBox("Obstacle " + std::to_string(i), {x, 1.0f, z}, {1.0f, 2.0f, 1.0f});
+    }
+    for (int i = 0; i < 7; ++i) {
+        engine::SceneObject& runner = engine::createObject("Runner " + std::to_string(i));
+        runner.transform().setPosition({0.0f, 1.0f, 0.0f});
+        runner.addComponent<engine::Body>().setKinematic(true);
+        runner.addComponent<engine::CapsuleCollider>().setRadius(0.4f);
+        auto& driver = runner.addComponent<CircleRunner>();
+        driver.centre = {-9.0f + 3.0f * static_cast<float>(i), 1.0f, 0.0f};
+        driver.angle = static_cast<float>(i);
+    }
+    for (int i = 0; i < 100; ++i) {
+        engine::SceneObject& bullet = engine::createObject("Bullet " + std::to_string(i));
+        const float t = static_cast<float>(i);
+        bullet.transform().setPosition({std::fmod(t * 3.7f, 30.0f) - 15.0f,
+                                        0.5f + std::fmod(t, 3.0f) * 0.5f,
+                                        std::fmod(t * 5.3f, 30.0f) - 15.0f});
+        engine::Body& body = bullet.addComponent<engine::Body>();
+        body.setKinematic(true);
+        body.setUseGravity(false);
+        bullet.addComponent<engine::SphereCollider>().setRadius(0.15f);
+        bullet.getComponent<engine::SphereCollider>()->setTrigger(true);
+        bullet.setLayer(10);  // "Bullet": bullets pass each other
+        auto& flight = bullet.addComponent<StraightBullet>();
+        const float heading = t * 0.7f;
+        flight.direction = {std::cos(heading), 0.0f, std::sin(heading)};
+        bullets.push_back(&flight);
+    }
+}
+
+void BM_RaceLevelPhysicsStep(benchmark::State& state) {
+    engine::Time::setFixedDeltaTime(kStep);
+    engine::FrameLoop loop;
+    loop.world().createScene("Race");
+    std::vector<StraightBullet*> bullets;
+    buildRaceLevel(bullets);
+    bench::runSteadyFramesCountingAllocations(state, loop, kWarmUpSteps, kStep);
+    std::uint64_t events = 0;
+    for (const StraightBullet* b : bullets)
+        events += b->events;
+    const auto steps = static_cast<double>(state.iterations() + kWarmUpSteps);
+    state.counters["bullet_events_per_step"] = static_cast<double>(events) / steps;
+    if (events == 0)
+        state.SkipWithError("the bullets never met anything");
+}
+BENCHMARK(BM_RaceLevelPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_BalanceLevelPhysicsStep(benchmark::State& state) {
+    engine::Time::setFixedDeltaTime(kStep);
+    engine::FrameLoop loop;
+    loop.world().createScene("Balance");
+    staticBox("Floor", {0.0f, -0.5f, 0.0f}, {30.0f, 1.0f, 30.0f});
+    engine::SceneObject& plank = staticBox("Plank", {0.0f, 2.0f, 0.0f}, {8.0f, 0.3f, 2.0f});
+    engine::Body& hinge = plank.addComponent<engine::Body>();
+    hinge.setMass(5.0f);
+    hinge.setCanSleep(false);
+    hinge.setConstraints(engine::BodyConstraints::FreezePosition |
+                         engine::BodyConstraints::FreezeRotationX |
+                         engine::BodyConstraints::FreezeRotationY);
+    // Columns of 5, 4 and 3 placed so that their weights balance about the hinge.
+    struct Column {
+        float x;
+        int height;
+    };
+    int made = 0;
+    for (const Column column : {Column{-1.2f, 5}, Column{0.0f, 4}, Column{2.0f, 3}}) {
+        for (int level = 0; level < column.height; ++level) {
+            engine::SceneObject& box = staticBox(
+                "Box " + std::to_string(made++),
+                {column.x, 2.65f + static_cast<float>(level) * 1.0f, 0.0f}, {0.9f, 1.0f, 0.9f});
+            engine::Body& body = box.addComponent<engine::Body>();
+            body.setCanSleep(false);
+        }
+    }
+    bench::runSteadyFramesCountingAllocations(state, loop, kWarmUpSteps, kStep);
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::ofCurrentWorld();
+    if (!physics || physics->bodyCount() != 13)
+        state.SkipWithError("the balance level is not 13 bodies");
+}
+BENCHMARK(BM_BalanceLevelPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::registerEngineTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

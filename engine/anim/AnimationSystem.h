@@ -21,6 +21,7 @@ public:
     static AnimationSystem* ofCurrentWorld();
 
     void animate(float deltaTime) override;
+    int frameOrder() const override { return kAnimation; }
     std::size_t controllerCount() const;
 
 private:

@@ -20,6 +20,7 @@ public:
     static AudioSystem* ofCurrentWorld();
 
     ~AudioSystem() override;
+    int frameOrder() const override { return kAudio; }
 
     void animate(float deltaTime) override;
 

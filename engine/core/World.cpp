@@ -325,9 +325,13 @@ void World::broadcastAppQuit() {
 }
 
 void World::addSystem(FrameSystem& system) {
-    if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) {
-        systems_.push_back(&system);
-    }
+    if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end())
+        return;
+    // After every system of the same or a lower order, so equal orders keep joining order.
+    const auto at = std::find_if(systems_.begin(), systems_.end(), [&](const FrameSystem* other) {
+        return other->frameOrder() > system.frameOrder();
+    });
+    systems_.insert(at, &system);
 }
 
 void World::removeSystem(FrameSystem& system) {

@@ -83,7 +83,6 @@ public:
     void removeSystem(FrameSystem& system);
     const std::vector<FrameSystem*>& systems() const { return systems_; }
 
-
     // Behaviours created and not yet destroyed.
     std::size_t behaviourCount() const { return allBehaviours_.size(); }
 

@@ -39,6 +39,7 @@ public:
     static NavMeshWorld* ofCurrentWorld();
 
     ~NavMeshWorld() override;
+    int frameOrder() const override { return kNavigation; }
 
     const NavBuildSettings& settings() const { return settings_; }
     // Used by the next rebuild.

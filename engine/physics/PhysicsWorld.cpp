@@ -17,7 +17,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsObjects.h"
-#include "engine/physics2d/Physics2DWorld.h"
 
 namespace engine {
 
@@ -152,13 +151,7 @@ PhysicsWorld& PhysicsWorld::forCurrentWorld() {
         delete system;
         system = new PhysicsWorld();
         system->engineWorld_ = &world;
-        // 3D events are delivered before 2D ones, whichever module came first.
-        Physics2DWorld* planar = Physics2DWorld::ofCurrentWorld();
-        if (planar)
-            world.removeSystem(*planar);
         world.addSystem(*system);
-        if (planar)
-            world.addSystem(*planar);
     }
     return *system;
 }

@@ -38,6 +38,7 @@ public:
     static PhysicsWorld* ofCurrentWorld();
 
     ~PhysicsWorld() override;
+    int frameOrder() const override { return kPhysics3D; }
 
     // Metres per second squared; default (0, -9.81, 0).
     glm::vec3 gravity() const { return gravity_; }

@@ -31,6 +31,7 @@ public:
     static Physics2DWorld* ofCurrentWorld();
 
     ~Physics2DWorld() override;
+    int frameOrder() const override { return kPhysics2D; }
 
     glm::vec2 gravity() const;
     void setGravity(glm::vec2 gravity);

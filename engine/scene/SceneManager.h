@@ -32,6 +32,7 @@ class SceneManager : public FrameSystem {
 public:
     explicit SceneManager(World& world);
     ~SceneManager() override;
+    int frameOrder() const override { return kSceneLoading; }
 
     static SceneManager& current();
     static SceneManager* currentOrNull();

@@ -47,6 +47,7 @@ public:
     static UiSystem* ofCurrentWorld();
 
     ~UiSystem() override;
+    int frameOrder() const override { return kUi; }
 
     // Lays out and gathers every enabled root canvas (see above).
     void update();

@@ -3,6 +3,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/ShapeColliders.h"
@@ -16,6 +17,7 @@ void registerPhysicsTypes() {
     registerType<SphereCollider>();
     registerType<CapsuleCollider>();
     registerType<MeshCollider>();
+    registerType<HingeJoint>();
     registerType<PhysicsSettings>();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsObjects.h"
 
@@ -523,9 +524,22 @@ void PhysicsWorld::physicsStep(float fixedDelta) {
     refilterIfLayersChanged();
     flushChanges();
     pushTransforms(fixedDelta);
+    for (HingeJoint* joint : joints_)
+        joint->attachForStep(*world_);
     world_->stepSimulation(fixedDelta, 0);
+    for (HingeJoint* joint : joints_)
+        joint->detachAfterStep(*world_);
     pullTransforms();
     tracker_.collect(*dispatcher_);
+}
+
+void PhysicsWorld::addJoint(HingeJoint& joint) {
+    if (std::find(joints_.begin(), joints_.end(), &joint) == joints_.end())
+        joints_.push_back(&joint);
+}
+
+void PhysicsWorld::removeJoint(HingeJoint& joint) {
+    std::erase(joints_, &joint);
 }
 
 void PhysicsWorld::pushTransforms(float fixedDelta) {

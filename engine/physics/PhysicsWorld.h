@@ -22,6 +22,7 @@ namespace engine {
 
 class Body;
 class Collider;
+class HingeJoint;
 class World;
 
 // The 3D physics of one engine World, made when the first body or collider is enabled in it
@@ -55,6 +56,8 @@ public:
     void markDirty(Body& body);
     // Places the body where its transform is, now rather than at the next step.
     void teleport(Body& body);
+    void addJoint(HingeJoint& joint);
+    void removeJoint(HingeJoint& joint);
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
     void rebuild(Collider& collider);
@@ -86,6 +89,9 @@ private:
     std::unique_ptr<btEmptyShape> emptyShape_;  // for bodies without solid colliders
     std::vector<Body*> bodies_;
     std::vector<Collider*> colliders_;
+    // Joints join the solver only for the length of a step, so a body can be remade or
+    // removed between steps without a constraint left pointing at it.
+    std::vector<HingeJoint*> joints_;
     std::vector<Body*> dirtyBodies_;
     ContactTracker tracker_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};

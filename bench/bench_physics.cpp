@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Body.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeColliders.h"
 
@@ -126,12 +127,11 @@ void BM_BalanceLevelPhysicsStep(benchmark::State& state) {
     loop.world().createScene("Balance");
     staticBox("Floor", {0.0f, -0.5f, 0.0f}, {30.0f, 1.0f, 30.0f});
     engine::SceneObject& plank = staticBox("Plank", {0.0f, 2.0f, 0.0f}, {8.0f, 0.3f, 2.0f});
-    engine::Body& hinge = plank.addComponent<engine::Body>();
-    hinge.setMass(5.0f);
-    hinge.setCanSleep(false);
-    hinge.setConstraints(engine::BodyConstraints::FreezePosition |
-                         engine::BodyConstraints::FreezeRotationX |
-                         engine::BodyConstraints::FreezeRotationY);
+    engine::Body& plankBody = plank.addComponent<engine::Body>();
+    plankBody.setMass(5.0f);
+    plankBody.setCanSleep(false);
+    auto& hinge = plank.addComponent<engine::HingeJoint>();
+    hinge.axis = {0.0f, 0.0f, 1.0f};
     // Columns of 5, 4 and 3 placed so that their weights balance about the hinge.
     struct Column {
         float x;

@@ -1,5 +1,6 @@
-// The game's executable. Without a window back end it runs headless: it boots the first
-// scene and plays it on a fixed clock, with touches from an optional script.
+// The game's executable. With a display it opens a window (mouse and touch screen as
+// fingers); without one, or with --headless, it plays on a fixed clock with touches from an
+// optional script. --screenshot draws the last frame into a PNG, offscreen when headless.
 
 #include <CLI/CLI.hpp>
 
@@ -8,28 +9,56 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/app/WindowedRun.h"
+#include "engine/app/overlay/WindowedOverlay.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/platform/window/Window.h"
 #include "game/GameTypes.h"
+
+namespace {
+
+// The scene shown until the game's own scenes draw something.
+constexpr const char* kDefaultScene = "demo";
+
+constexpr int kWindowUnavailable = 2;
+
+int windowed(const engine::WindowedOptions& options) {
+    engine::FrameLoop loop;
+    engine::overlay::WindowedOverlay overlay;
+    return engine::runWindowed(loop, options, overlay.hooks());
+}
+
+int headless(const engine::HeadlessOptions& options) {
+    engine::FrameLoop loop;
+    return engine::runHeadless(loop, options);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Brumel"};
     engine::HeadlessOptions options;
-    bool headless = false;
+    options.scene = kDefaultScene;
+    bool forceHeadless = false;
     std::string dataDir;
     std::string input;
-    cli.add_flag("--headless", headless, "Run without a window, on a fixed clock");
+    std::string screenshot;
+    cli.add_flag("--headless", forceHeadless, "Run without a window, on a fixed clock");
     cli.add_option("--frames", options.frames,
-                   "Frames to run headless (default: until the script ends, or 600)")
+                   "Frames to run (headless default: until the script ends, or 600)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--input", input, "Scripted input file (JSON) for a headless run")
+    cli.add_option("--input", input, "Scripted input file (JSON) instead of mouse and keyboard")
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir, "Folder for saves, preferences and the log");
     cli.add_option("--scene", options.scene, "Scene to boot")->capture_default_str();
-    cli.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
+    cli.add_option("--frame-time", options.frameTime,
+                   "Seconds per frame on a fixed clock (headless, scripted or screenshot runs)")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    cli.add_option("--screenshot", screenshot,
+                   "Write the last frame as a PNG (offscreen when headless)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!dataDir.empty())
@@ -38,14 +67,45 @@ int main(int argc, char** argv) {
     engine::files::removeLeftoverTemporaries(engine::paths::persistentDataPath());
     engine::FileLogSink logFile(engine::paths::persistentDataPath() / "log.txt");
     engine::addLogSink(&logFile);
-
     BrumelGame::registerGameTypes();
-    if (!headless)
-        engine::log("No window back end in this build: running headless");
+
+    engine::WindowedOptions window;
+    window.scene = options.scene;
+    window.frames = options.frames;
+    window.inputFile = options.inputFile;
+    window.screenshot = screenshot;
+    // Scripts and pictures repeat exactly only on the fixed clock.
+    const bool fixedClock = !input.empty() || !screenshot.empty() || cli.count("--frame-time") > 0;
+    window.frameTime = fixedClock ? options.frameTime : 0.0f;
+
     int code;
-    {
-        engine::FrameLoop loop;
-        code = engine::runHeadless(loop, options);
+    if (forceHeadless && screenshot.empty()) {
+        code = headless(options);
+    } else if (forceHeadless || !engine::platform::displayAnnounced()) {
+        if (screenshot.empty()) {
+            engine::log("No display: running headless");
+            code = headless(options);
+        } else {
+            // The picture needs OpenGL but no display: SDL's offscreen driver, else a hidden
+            // window on whatever display there is.
+            window.window.hidden = true;
+            window.window.offscreen = true;
+            code = windowed(window);
+            if (code == kWindowUnavailable && engine::platform::displayAnnounced()) {
+                window.window.offscreen = false;
+                code = windowed(window);
+            }
+            if (code == kWindowUnavailable) {
+                engine::logError("No OpenGL context for the screenshot " + screenshot);
+                code = 1;
+            }
+        }
+    } else {
+        code = windowed(window);
+        if (code == kWindowUnavailable) {
+            engine::log("No window could be opened: running headless");
+            code = headless(options);
+        }
     }
     engine::removeLogSink(&logFile);
     return code;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "engine/app/overlay/InspectorModel.h"
+
+namespace engine::overlay {
+
+// The one generic field editor: draws each inspected field of `owner` with the widget of its
+// value kind (drags honour the field's range hint) and writes edits back through the model.
+// Records nest as tree nodes. Must be called between ImGui::NewFrame and ImGui::Render.
+// A refused edit leaves the field as it was and puts the reason into `lastProblem`.
+void editFields(const FieldOwner& owner, bool editable, std::string& lastProblem);
+
+}  // namespace engine::overlay

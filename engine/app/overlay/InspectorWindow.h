@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/app/overlay/ObjectSelection.h"
+
+namespace engine::overlay {
+
+// The window showing the selected object: name, tag, layer, active flag, local transform,
+// and each component with its enabled flag and reflected fields, all editable.
+// Must be called between ImGui::NewFrame and ImGui::Render.
+class InspectorWindow {
+public:
+    void draw(ObjectSelection& selection);
+
+private:
+    void drawObjectHeader(SceneObject& object);
+    void drawTransform(Transform& transform);
+    // False when an enabled hook took the component away while it was drawn.
+    bool drawComponent(Component& component);
+
+    std::string nameBuffer_;
+    std::string tagBuffer_;
+    std::string lastProblem_;
+};
+
+}  // namespace engine::overlay

@@ -1,14 +1,28 @@
 #include "framework/persistence/nrbf/ByteWriter.h"
 
+#include <bit>
+#include <cstring>
 #include <limits>
 
 #include "framework/persistence/nrbf/NrbfError.h"
 
 namespace BrumelGameEngine::Persistence::Nrbf {
 
+void ByteWriter::append(const void* data, std::size_t size) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + size);
+    std::memcpy(bytes_.data() + at, data, size);
+}
+
 void ByteWriter::littleEndian(std::uint64_t value, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    if constexpr (std::endian::native == std::endian::little) {
+        append(&value, size);
+    } else {
+        std::uint8_t bytes[sizeof value];
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+        append(bytes, size);
     }
 }
 
@@ -23,7 +37,7 @@ void ByteWriter::lengthPrefixedString(std::string_view text) {
         length >>= 7;
     }
     u8(static_cast<std::uint8_t>(length));
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    append(text.data(), text.size());
 }
 
 }  // namespace BrumelGameEngine::Persistence::Nrbf

@@ -37,6 +37,8 @@ public:
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
 private:
+    // Whole runs at once: the writer's cost is mostly member names and strings.
+    void append(const void* data, std::size_t size);
     void littleEndian(std::uint64_t value, std::size_t size);
 
     std::vector<std::uint8_t> bytes_;

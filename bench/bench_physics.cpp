@@ -18,6 +18,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Raycast.h"
 #include "engine/physics/ShapeColliders.h"
 
 namespace {
@@ -153,6 +154,30 @@ void BM_BalanceLevelPhysicsStep(benchmark::State& state) {
         state.SkipWithError("the balance level is not 13 bodies");
 }
 BENCHMARK(BM_BalanceLevelPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// A line of fire across the race level after it has run a while: the broadphase keeps no
+// tree for rays, so a ray visits every object's bounds.
+void BM_RaycastAcrossTheRaceLevel(benchmark::State& state) {
+    engine::Time::setFixedDeltaTime(kStep);
+    engine::FrameLoop loop;
+    loop.world().createScene("Race");
+    std::vector<StraightBullet*> bullets;
+    buildRaceLevel(bullets);
+    for (int i = 0; i < kWarmUpSteps; ++i)
+        loop.runFrame(kStep);
+    long hits = 0;
+    for (auto _ : state) {
+        engine::physics::RaycastHit hit;
+        hits += engine::physics::raycast({-20.0f, 0.5f, 0.3f}, {1.0f, 0.0f, 0.0f}, 40.0f,
+                                         engine::physics::kAllLayers, hit)
+                    ? 1
+                    : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    if (hits == 0)
+        state.SkipWithError("the ray never met the level");
+}
+BENCHMARK(BM_RaycastAcrossTheRaceLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -95,7 +95,7 @@ void HingeJoint::attachForStep(btDiscreteDynamicsWorld& world) {
     if (!constraint_ || madeWithOwn_ != own || madeWithOther_ != other)
         rebuild(*own, other);
     own->activate(true);
-    (void)world; return;
+    world.addConstraint(constraint_.get(), !enableCollision);
     attached_ = true;
 }
 

@@ -107,7 +107,10 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<bt32BitAxisSweep3>(
           btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-          btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxProxies)),
+          btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxProxies, nullptr,
+          // A second tree kept for ray casts would cost every moving object an update per
+          // step; a level's few rays a frame can afford to visit its hundred-odd objects.
+          /*disableRaycastAccelerator=*/true)),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())),
@@ -358,6 +361,7 @@ void PhysicsWorld::rebuildBody(Body& body) {
     // A kinematic body without solid colliders has nothing to simulate: it stays out.
     if (count > 0 || body.isDynamic()) {
         world_->addRigidBody(&rb, filterBits(group), filterBits(mask));
+        rememberBounds(rb);
         body.inDynamicsWorld_ = true;
     }
 }
@@ -489,6 +493,14 @@ void PhysicsWorld::addOwnObject(Collider& collider) {
     }
     world_->addCollisionObject(&object, filterBits(layerBit(collider.layer_)),
                                filterBits(physics::collisionMask(collider.layer_)));
+    rememberBounds(object);
+}
+
+// The sweep-and-prune broadphase stores an object's bounds on its handle only when they are
+// updated, not when it is added; ray casts and overlap tests read them from there, and a
+// static object is never updated unless it moves.
+void PhysicsWorld::rememberBounds(btCollisionObject& object) {
+    world_->updateSingleAabb(&object);
 }
 
 void PhysicsWorld::removeOwnObject(Collider& collider) {
@@ -512,6 +524,7 @@ void PhysicsWorld::refilterIfLayersChanged() {
             world_->removeCollisionObject(collider->object_.get());
             world_->addCollisionObject(collider->object_.get(), filterBits(layerBit(layer)),
                                        filterBits(physics::collisionMask(layer)));
+            rememberBounds(*collider->object_);
         } else if (collider->attachedBody_) {
             markDirty(*collider->attachedBody_);
         }

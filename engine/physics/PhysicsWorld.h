@@ -75,6 +75,7 @@ private:
     void rebuildBody(Body& body);
     void addOwnObject(Collider& collider);
     void removeOwnObject(Collider& collider);
+    void rememberBounds(btCollisionObject& object);
     void pushTransforms(float fixedDelta);
     void pullTransforms();
     void refilterIfLayersChanged();

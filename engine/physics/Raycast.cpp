@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/SceneObject.h"
@@ -24,7 +25,17 @@ namespace {
 // shape by shape, so each collider's own layer and trigger flag count.
 class NearestHit : public btCollisionWorld::RayResultCallback {
 public:
-    NearestHit(std::uint32_t mask, TriggerHits triggers) : mask_(mask), triggers_(triggers) {}
+    NearestHit(const btVector3& from, const btVector3& to, std::uint32_t mask, TriggerHits triggers)
+        : from_(from), mask_(mask), triggers_(triggers) {
+        const btVector3 direction = to - from;
+        for (int axis = 0; axis < 3; ++axis) {
+            inverseDirection_[axis] =
+                direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
+        }
+        signs_[0] = inverseDirection_[0] < 0.0f;
+        signs_[1] = inverseDirection_[1] < 0.0f;
+        signs_[2] = inverseDirection_[2] < 0.0f;
+    }
 
     bool accepts(const Collider& c) const {
         if (c.isTrigger() && triggers_ == TriggerHits::Ignore)
@@ -34,6 +45,13 @@ public:
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // The broadphase hands over every object (it keeps no tree for rays), so objects whose
+        // bounds the ray misses, or meets beyond the nearest hit so far, are left out here.
+        btScalar entry = 0.0f;
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        if (!btRayAabb2(from_, inverseDirection_, signs_, bounds, entry, 0.0f,
+                        m_closestHitFraction))
+            return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (const Collider* c = ownerCollider(object))
             return accepts(*c);
@@ -63,6 +81,9 @@ public:
     const btVector3& normal() const { return normal_; }
 
 private:
+    btVector3 from_;
+    btVector3 inverseDirection_;  // of the whole ray, so that fractions are the hit fractions
+    unsigned int signs_[3];
     std::uint32_t mask_;
     TriggerHits triggers_;
     Collider* collider_ = nullptr;
@@ -108,7 +129,7 @@ bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::uint
     const float reach = std::min(maxDistance, reachOf(world, origin));
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + unit * reach);
-    NearestHit nearest(layerMask, triggers);
+    NearestHit nearest(from, to, layerMask, triggers);
     world.rayTest(from, to, nearest);
     if (!nearest.collider())
         return false;

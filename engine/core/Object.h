@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +14,38 @@ struct ObjectId {
     std::uint32_t generation = 0;  // 0 never names a live object
     friend bool operator==(ObjectId, ObjectId) = default;
 };
+
+class Object;
+
+namespace detail {
+
+// Every live object by slot. Slot 0 is never handed out so that a default ObjectId is always
+// empty. In the header so that resolving a Ref, done for every event and hook, is inlined.
+struct HandleTable {
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots{Slot{}};
+    std::vector<std::uint32_t> freeSlots;
+
+    ObjectId acquire(Object* object);
+    void release(ObjectId id);
+
+    Object* resolve(ObjectId id) const {
+        if (id.generation == 0 || id.index >= slots.size())
+            return nullptr;
+        const Slot& slot = slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+};
+
+inline HandleTable& handleTable() {
+    static HandleTable instance;
+    return instance;
+}
+
+}  // namespace detail
 
 // Base of everything a Ref<T> can point at: scene objects and components.
 // Registers itself in the handle table for its whole lifetime. Not copyable: identity matters.
@@ -30,7 +63,7 @@ public:
     bool isDestroyRequested() const { return destroyRequested_; }
 
     // Looks up a live object by id; nullptr once it has been deleted.
-    static Object* resolve(ObjectId id);
+    static Object* resolve(ObjectId id) { return detail::handleTable().resolve(id); }
 
 protected:
     friend class World;

@@ -14,16 +14,29 @@ void setGravity(glm::vec3 gravity) {
     PhysicsWorld::forCurrentWorld().setGravity(gravity);
 }
 
+int solverIterations() {
+    if (const PhysicsWorld* world = PhysicsWorld::ofCurrentWorld())
+        return world->solverIterations();
+    return kDefaultSolverIterations;
+}
+
+void setSolverIterations(int iterations) {
+    PhysicsWorld::forCurrentWorld().setSolverIterations(iterations);
+}
+
 }  // namespace engine::physics
 
 namespace engine {
 
 void PhysicsSettings::describe(TypeInfo<PhysicsSettings>& t) {
-    t.field("gravity", &PhysicsSettings::gravity, FieldHints{.unit = "m/s2"});
+    t.field("gravity", &PhysicsSettings::gravity, FieldHints{.unit = "m/s2"})
+        .field("solverIterations", &PhysicsSettings::solverIterations,
+               FieldHints{.min = 1.0f, .max = 50.0f, .hasRange = true});
 }
 
 void PhysicsSettings::onEnabled() {
     physics::setGravity(gravity);
+    physics::setSolverIterations(solverIterations);
 }
 
 }  // namespace engine

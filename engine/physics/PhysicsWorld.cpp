@@ -18,6 +18,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsObjects.h"
+#include "engine/physics/PhysicsSettings.h"
 
 namespace engine {
 
@@ -117,6 +118,7 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<PairFilter>()),
       emptyShape_(std::make_unique<btEmptyShape>()) {
     world_->setGravity(toBt(gravity_));
+    world_->getSolverInfo().m_numIterations = physics::kDefaultSolverIterations;
     // Static objects are refreshed by hand when they move; the rest every step.
     world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -166,6 +168,14 @@ PhysicsWorld* PhysicsWorld::ofCurrentWorld() {
     if (!world || !system || system->engineWorld_ != world || !joined(*world, system))
         return nullptr;
     return system;
+}
+
+int PhysicsWorld::solverIterations() const {
+    return world_->getSolverInfo().m_numIterations;
+}
+
+void PhysicsWorld::setSolverIterations(int iterations) {
+    world_->getSolverInfo().m_numIterations = std::max(1, iterations);
 }
 
 void PhysicsWorld::setGravity(glm::vec3 gravity) {

@@ -43,6 +43,9 @@ public:
 
     // Metres per second squared; default (0, -9.81, 0).
     glm::vec3 gravity() const { return gravity_; }
+    int solverIterations() const;
+    // Clamped to at least 1.
+    void setSolverIterations(int iterations);
     void setGravity(glm::vec3 gravity);
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }

@@ -192,7 +192,7 @@ TEST_F(BodyMotion, RestingBodiesSleepOnlyWhenAllowed) {
     EXPECT_GT(sleeper.transform().position().z, 0.05f);
 }
 
-TEST_F(BodyMotion, GravityComesFromTheSceneSettingsAndReachesSleepingBodies) {
+TEST_F(BodyMotion, GravityAndSolverPassesComeFromTheSceneSettings) {
     box("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
     SceneObject& resting = box("Resting", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
     Body& body = addBody(resting);
@@ -201,9 +201,15 @@ TEST_F(BodyMotion, GravityComesFromTheSceneSettingsAndReachesSleepingBodies) {
 
     SceneObject& settings = createObject("Settings");
     settings.setActive(false);
-    settings.addComponent<PhysicsSettings>().gravity = {0.0f, 5.0f, 0.0f};
+    EXPECT_EQ(physics::solverIterations(), physics::kDefaultSolverIterations);
+    auto& values = settings.addComponent<PhysicsSettings>();
+    values.gravity = {0.0f, 5.0f, 0.0f};
+    values.solverIterations = 12;
     settings.setActive(true);
     EXPECT_EQ(physics::gravity(), glm::vec3(0.0f, 5.0f, 0.0f));
+    EXPECT_EQ(physics::solverIterations(), 12);
+    physics::setSolverIterations(0);
+    EXPECT_EQ(physics::solverIterations(), 1) << "the solver needs at least one pass";
 
     SceneObject& floating = box("Floating", {0.0f, 5.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
     addBody(floating).setUseGravity(false);

@@ -42,6 +42,7 @@ TEST_F(PhysicsSceneFiles, BodiesAndCollidersLoadWithTheirSettingsAndSimulate) {
     EXPECT_TRUE(lid.isTrigger());
     EXPECT_EQ(lid.attachedBody(), &body);
     EXPECT_EQ(physics::gravity(), glm::vec3(0.0f, -4.0f, 0.0f));
+    EXPECT_EQ(physics::solverIterations(), 8);
 
     SceneObject* pole = world().findObject("Pole");
     const Body& poleBody = *pole->getComponent<Body>();

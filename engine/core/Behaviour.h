@@ -41,6 +41,7 @@ class TypeInfo;
 class Behaviour : public Component {
     ENGINE_TYPE("engine::Behaviour", Component)
 public:
+    Behaviour() { isBehaviour_ = true; }
     ~Behaviour() override;
     static void describe(TypeInfo<Behaviour>& t);
 
@@ -98,5 +99,13 @@ private:
     std::uint32_t hooks_ = 0;      // the per-frame hooks its type overrides
     std::uint64_t creationOrder_ = 0;
 };
+
+inline Behaviour* Component::asBehaviour() {
+    return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr;
+}
+
+inline const Behaviour* Component::asBehaviour() const {
+    return isBehaviour_ ? static_cast<const Behaviour*>(this) : nullptr;
+}
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 class TypeDesc;
@@ -42,13 +43,20 @@ public:
     template <typename T>
     T* getComponent() const;
 
+    // This component as a behaviour, or nullptr: a flag test, for loops that run per event
+    // where a failing dynamic_cast would cost the most (defined in Behaviour.h).
+    Behaviour* asBehaviour();
+    const Behaviour* asBehaviour() const;
+
 protected:
     Component() = default;
 
 private:
+    friend class Behaviour;
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
+    bool isBehaviour_ = false;
 };
 
 }  // namespace engine

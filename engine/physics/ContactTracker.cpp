@@ -56,7 +56,7 @@ void forEachBehaviour(const Ref<SceneObject>& object, Fn&& fn) {
         SceneObject* o = object.get();
         if (!o || i >= o->components().size())
             return;
-        auto* behaviour = dynamic_cast<Behaviour*>(o->components()[i].get());
+        auto* behaviour = o->components()[i]->asBehaviour();
         if (behaviour && behaviour->isActiveAndEnabled())
             fn(*behaviour);
     }

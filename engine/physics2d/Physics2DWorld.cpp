@@ -76,7 +76,7 @@ template <typename Fn>
 void forEachBehaviour(SceneObject& object, Fn&& fn) {
     // By index: a hook may add components.
     for (std::size_t i = 0; i < object.components().size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
+        auto* behaviour = object.components()[i]->asBehaviour();
         if (behaviour && behaviour->isActiveAndEnabled())
             fn(*behaviour);
     }

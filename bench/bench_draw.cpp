@@ -93,7 +93,7 @@ void BM_DemoFrameWithDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrameWithDrawing)->Unit(benchmark::kMillisecond);
 
-// The same frame headless, for the share of drawing in the frame.
+// The same frame headless, for the share of drawing in the frame (time and allocations).
 void BM_DemoFrameHeadless(benchmark::State& state) {
     engine::FrameLoop loop;
     if (loop.scenes().loadSceneNow("demo") == nullptr) {
@@ -102,8 +102,15 @@ void BM_DemoFrameHeadless(benchmark::State& state) {
     }
     for (int i = 0; i < kWarmUpFrames; ++i)
         loop.runFrame(kFrameDelta);
-    for (auto _ : state)
-        loop.runFrame(kFrameDelta);
+    std::uint64_t allocations = 0;
+    {
+        const bench::AllocationCounter counter;
+        for (auto _ : state)
+            loop.runFrame(kFrameDelta);
+        allocations = counter.count();
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DemoFrameHeadless)->Unit(benchmark::kMillisecond);
 
@@ -115,15 +122,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    engine::platform::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.offscreen = true;
-    options.resizable = false;
-    options.swapInterval = 0;
     try {
-        g_window = std::make_unique<engine::platform::Window>(options);
+        g_window = std::make_unique<engine::platform::Window>(
+            engine::platform::WindowOptions::hiddenOffscreen(kWidth, kHeight));
     } catch (const engine::platform::WindowError& e) {
         std::fprintf(stderr, "bench_draw: %s\n", e.what());
         return 1;

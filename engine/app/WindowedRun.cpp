@@ -27,12 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void followDrawableSize(const platform::Window& window, platform::SdlInputSource& input) {
-    const glm::ivec2 pixels = window.pixelSize();
-    Screen::setSize(pixels.x, pixels.y);
-    input.setSurfaceSize(window.size(), pixels);
-}
-
 void followScreenSleep() {
     if (Time::sleepTimeout() == Time::kSleepNever)
         SDL_DisableScreenSaver();
@@ -81,6 +75,7 @@ public:
 private:
     bool prepareInput();
     void pumpEvents(WindowKeys& keys);
+    void followDrawableSize();
     float nextFrameTime();
     void pace();
 
@@ -93,6 +88,8 @@ private:
     long frames_ = 0;
     Clock::time_point lastFrame_;
     Clock::time_point nextDeadline_;
+    glm::ivec2 windowPoints_{0};
+    glm::ivec2 drawablePixels_{0};
 };
 
 int Run::execute() {
@@ -102,9 +99,9 @@ int Run::execute() {
         logError(e.what());
         return 2;
     }
-    log("Window on " + platform::Window::videoDriver() + ": OpenGL " + window_->glVersion() +
-        ", " + window_->glRenderer());
-    followDrawableSize(*window_, sdlInput_);
+    log("Window on " + platform::Window::videoDriver() + ": OpenGL " + window_->glVersion() + ", " +
+        window_->glRenderer());
+    followDrawableSize();
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->sdlWindow()), &dpi, nullptr,
                           nullptr) == 0)
@@ -135,6 +132,7 @@ int Run::execute() {
             pumpEvents(keys);
             if (keys.toggleFullscreen)
                 window_->setFullscreen(!window_->fullscreen());
+            followDrawableSize();
             const int wantedInterval = options_.frameTime > 0.0f ? 0 : Time::vSyncCount();
             if (wantedInterval != swapInterval) {
                 window_->setSwapInterval(wantedInterval);
@@ -196,18 +194,29 @@ bool Run::prepareInput() {
 void Run::pumpEvents(WindowKeys& keys) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
-        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                          e.window.event == SDL_WINDOWEVENT_RESIZED))
-            followDrawableSize(*window_, sdlInput_);
         keys.take(e);
-        const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT &&
-                                                    e.window.event == SDL_WINDOWEVENT_CLOSE);
+        const bool closing = e.type == SDL_QUIT ||
+                             (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
         if (closing && !options_.inputFile.empty())
             loop_.requestQuit();
         if (hooks_.event && hooks_.event(e))
             continue;
         sdlInput_.handleEvent(e);
     }
+}
+
+// Checked every frame rather than on resize events: a full-screen toggle, a resize and a move
+// to a screen of another density do not all send the same events (or send them a frame
+// late), and a frame drawn at a stale size comes out stretched or cut.
+void Run::followDrawableSize() {
+    const glm::ivec2 points = window_->size();
+    const glm::ivec2 pixels = window_->pixelSize();
+    if (points == windowPoints_ && pixels == drawablePixels_)
+        return;
+    windowPoints_ = points;
+    drawablePixels_ = pixels;
+    Screen::setSize(pixels.x, pixels.y);
+    sdlInput_.setSurfaceSize(points, pixels);
 }
 
 float Run::nextFrameTime() {
@@ -224,7 +233,8 @@ void Run::pace() {
     const int fps = Time::targetFrameRate();
     if (options_.frameTime > 0.0f || window_->swapInterval() != 0 || fps <= 0)
         return;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     nextDeadline_ += period;
     const Clock::time_point now = Clock::now();
     if (nextDeadline_ < now - period)

@@ -6,13 +6,14 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/window/GlDriverPin.h"
 
 namespace engine::platform {
 
 namespace {
 
-std::string sdlReason(const char* what) {
-    return std::string(what) + ": " + SDL_GetError();
+std::string sdlReason(const std::string& what) {
+    return what + ": " + SDL_GetError();
 }
 
 bool envSet(const char* name) {
@@ -20,19 +21,47 @@ bool envSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+// SDL keeps a hint after video stops: the offscreen driver asked for by one window must not
+// stay chosen for a later window that wants a display (the fallback from a failed offscreen
+// start would otherwise fail the same way). Only our own choice is undone.
+void chooseVideoDriver(bool offscreen) {
+    static bool choseOffscreen = false;
+    if (offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        choseOffscreen = true;
+    } else if (choseOffscreen) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        choseOffscreen = false;
+    }
+}
+
 }  // namespace
+
+WindowOptions WindowOptions::hiddenOffscreen(int width, int height) {
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.resizable = false;
+    options.hidden = true;
+    options.offscreen = true;
+    options.swapInterval = 0;
+    return options;
+}
 
 bool displayAnnounced() {
     return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
 }
 
 Window::Window(const WindowOptions& options) {
-    if (options.offscreen && SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        chooseVideoDriver(options.offscreen);
     // The screen may sleep as the system likes; the game's own setting is applied later.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw WindowError(sdlReason("Cannot start SDL video"));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        throw WindowError(sdlReason("Cannot start SDL video (" +
+                                    std::string(asked ? asked : "any driver") + ")"));
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -54,20 +83,23 @@ Window::Window(const WindowOptions& options) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    const std::string where = std::to_string(options.width) + " x " +
+                              std::to_string(options.height) + " window on " + videoDriver();
     if (window_ == nullptr) {
-        std::string reason = sdlReason("Cannot open the window");
+        std::string reason = sdlReason("Cannot open the " + where);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw WindowError(reason);
     }
     fullscreen_ = options.fullscreen;
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
-        std::string reason = sdlReason("Cannot make an OpenGL 3.3 core context");
+        std::string reason = sdlReason("Cannot make an OpenGL 3.3 core context for the " + where);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw WindowError(reason);
     }
     SDL_GL_MakeCurrent(window_, context_);
+    keepGlDriverLoaded();
     setSwapInterval(options.swapInterval);
 }
 

@@ -32,6 +32,10 @@ struct WindowOptions {
     bool offscreen = false;
     // Vertical blanks per buffer swap: 0 off, 1 vertical sync.
     int swapInterval = 1;
+
+    // A hidden window of a fixed size on the offscreen driver, without vertical sync: drawing
+    // with no display server and no one watching (tests, benchmarks).
+    static WindowOptions hiddenOffscreen(int width, int height);
 };
 
 // The desktop window and its OpenGL 3.3 core context, current on the calling thread for

@@ -16,56 +16,30 @@ constexpr std::size_t kFloatsPerVertex = 8;
 }  // namespace
 
 GlMeshCache::~GlMeshCache() {
-    for (Entry& entry : entries_)
-        release(entry);
-}
-
-std::size_t GlMeshCache::liveCount() const {
-    std::size_t count = 0;
-    for (const Entry& entry : entries_)
-        count += entry.mesh != nullptr ? 1 : 0;
-    return count;
+    slots_.releaseAll(release);
 }
 
 const GlMesh* GlMeshCache::prepare(Mesh& mesh, const std::shared_ptr<const Mesh>& life) {
-    Entry* entry = nullptr;
-    if (mesh.gpuHandle != 0 && mesh.gpuHandle <= entries_.size() &&
-        entries_[mesh.gpuHandle - 1].mesh == &mesh)
-        entry = &entries_[mesh.gpuHandle - 1];
-    if (entry == nullptr) {
-        std::uint32_t slot;
-        if (!freeSlots_.empty()) {
-            slot = freeSlots_.back();
-            freeSlots_.pop_back();
-        } else {
-            entries_.emplace_back();
-            slot = std::uint32_t(entries_.size() - 1);
-        }
-        entry = &entries_[slot];
-        *entry = Entry{};
-        entry->mesh = &mesh;
-        mesh.gpuHandle = slot + 1;
-        if (!upload(mesh, *entry))
-            entry->broken = true;
-        entry->revision = mesh.revision;
-    } else if (entry->revision != mesh.revision) {
-        entry->broken = !upload(mesh, *entry);
-        entry->revision = mesh.revision;
+    auto* slot = slots_.find(mesh, mesh.gpuHandle);
+    const bool fresh = slot == nullptr;
+    if (fresh)
+        slot = &slots_.add(mesh, mesh.gpuHandle);
+    if (fresh || slot->revision != mesh.revision) {
+        slot->gpu.broken = !upload(mesh, slot->gpu.gl);
+        slot->revision = mesh.revision;
     }
-    if (life && !entry->tracked) {
-        entry->life = life;
-        entry->tracked = true;
-    }
-    return entry->broken || entry->gl.indexCount == 0 ? nullptr : &entry->gl;
+    slots_.track(*slot, life);
+    const Uploaded& uploaded = slot->gpu;
+    return uploaded.broken || uploaded.gl.indexCount == 0 ? nullptr : &uploaded.gl;
 }
 
-bool GlMeshCache::upload(Mesh& mesh, Entry& entry) {
+bool GlMeshCache::upload(Mesh& mesh, GlMesh& gl) {
     const std::size_t count = mesh.positions.size();
     for (std::uint32_t index : mesh.indices) {
         if (index >= count) {
             logError("Mesh " + mesh.assetName() + ": index " + std::to_string(index) +
                      " points past its " + std::to_string(count) + " positions; not drawn");
-            entry.gl.indexCount = 0;
+            gl.indexCount = 0;
             return false;
         }
     }
@@ -83,7 +57,6 @@ bool GlMeshCache::upload(Mesh& mesh, Entry& entry) {
         v[3] = n.x, v[4] = n.y, v[5] = n.z;
         v[6] = uv.x, v[7] = uv.y;
     }
-    GlMesh& gl = entry.gl;
     if (gl.vertexArray == 0) {
         glGenVertexArrays(1, &gl.vertexArray);
         glGenBuffers(1, &gl.vertexBuffer);
@@ -113,23 +86,18 @@ bool GlMeshCache::upload(Mesh& mesh, Entry& entry) {
     return true;
 }
 
-void GlMeshCache::release(Entry& entry) {
-    if (entry.gl.vertexArray != 0) {
-        glDeleteVertexArrays(1, &entry.gl.vertexArray);
-        glDeleteBuffers(1, &entry.gl.vertexBuffer);
-        glDeleteBuffers(1, &entry.gl.indexBuffer);
+void GlMeshCache::release(Uploaded& uploaded) {
+    GlMesh& gl = uploaded.gl;
+    if (gl.vertexArray != 0) {
+        glDeleteVertexArrays(1, &gl.vertexArray);
+        glDeleteBuffers(1, &gl.vertexBuffer);
+        glDeleteBuffers(1, &gl.indexBuffer);
     }
-    entry = Entry{};
+    uploaded = Uploaded{};
 }
 
 void GlMeshCache::collectUnused() {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& entry = entries_[i];
-        if (entry.mesh != nullptr && entry.tracked && entry.life.expired()) {
-            release(entry);
-            freeSlots_.push_back(std::uint32_t(i));
-        }
-    }
+    slots_.collectUnused(release);
 }
 
 }  // namespace engine::render::gl

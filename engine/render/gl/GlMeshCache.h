@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/gl/GlSlotTable.h"
+
 namespace engine {
 class Mesh;
 }
@@ -21,7 +23,7 @@ struct GlMesh {
 };
 
 // Uploads meshes on first use and again when their `revision` changes. Mesh::gpuHandle holds
-// the slot; a handle that does not name this cache's entry for that very mesh (a copied mesh,
+// the slot; a handle that does not name this cache's slot for that very mesh (a copied mesh,
 // a mesh uploaded by an earlier context) is uploaded afresh. Needs a current context.
 class GlMeshCache {
 public:
@@ -45,23 +47,18 @@ public:
 
     // Uploads done so far and meshes held, for tests and the overlay.
     std::size_t uploadCount() const { return uploads_; }
-    std::size_t liveCount() const;
+    std::size_t liveCount() const { return slots_.liveCount(); }
 
 private:
-    struct Entry {
-        const Mesh* mesh = nullptr;
-        std::weak_ptr<const Mesh> life;
-        bool tracked = false;
-        std::uint32_t revision = 0;
-        bool broken = false;
+    struct Uploaded {
         GlMesh gl;
+        bool broken = false;  // indices out of range: not drawn until the next revision
     };
 
-    bool upload(Mesh& mesh, Entry& entry);
-    void release(Entry& entry);
+    bool upload(Mesh& mesh, GlMesh& gl);
+    static void release(Uploaded& uploaded);
 
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> freeSlots_;
+    GlSlotTable<Mesh, Uploaded> slots_;
     std::vector<float> staging_;
     std::size_t uploads_ = 0;
 };

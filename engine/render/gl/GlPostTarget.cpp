@@ -1,5 +1,8 @@
 #include "engine/render/gl/GlPostTarget.h"
 
+#include <cstdio>
+#include <string>
+
 #include <epoxy/gl.h>
 #include <glm/common.hpp>
 
@@ -8,6 +11,16 @@
 #include "engine/render/gl/GlShaders.h"
 
 namespace engine::render::gl {
+
+namespace {
+
+std::string hex(unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
+}  // namespace
 
 GlPostTarget::~GlPostTarget() {
     release();
@@ -25,6 +38,9 @@ void GlPostTarget::release() {
 }
 
 bool GlPostTarget::begin(glm::ivec2 size) {
+    // A size the driver refused is not asked for again every frame (nor logged every frame).
+    if (size == refusedSize_)
+        return false;
     if (size != size_ || framebuffer_ == 0) {
         release();
         glGenTextures(1, &color_);
@@ -43,10 +59,14 @@ bool GlPostTarget::begin(glm::ivec2 size) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   depthStencil_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            logError("Cannot make the off-screen picture for post-processing; drawing without it");
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            logError("Cannot make the " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                     " off-screen picture for post-processing (frame buffer status 0x" +
+                     hex(status) + "); drawing without the effect at this size");
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             release();
+            refusedSize_ = size;
             return false;
         }
         size_ = size;

@@ -21,7 +21,8 @@ public:
     GlPostTarget& operator=(const GlPostTarget&) = delete;
 
     // Binds the off-screen picture of `size` pixels for drawing. False (and the default frame
-    // buffer stays bound) when the driver cannot make it.
+    // buffer stays bound) when the driver cannot make it: logged once, and that size is not
+    // tried again.
     bool begin(glm::ivec2 size);
     // Draws the picture through the volume's grade into frame buffer 0. The caller binds an
     // empty vertex array; the triangle comes from the shader.
@@ -34,6 +35,7 @@ private:
     unsigned color_ = 0;
     unsigned depthStencil_ = 0;
     glm::ivec2 size_{0};
+    glm::ivec2 refusedSize_{0};
 };
 
 }  // namespace engine::render::gl

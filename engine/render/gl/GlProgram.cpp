@@ -6,21 +6,17 @@ namespace engine::render::gl {
 
 namespace {
 
-std::string shaderLog(GLuint shader) {
+// The driver's log of a shader or a program: both kinds share the calls' shape.
+std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter,
+                    PFNGLGETSHADERINFOLOGPROC getLog) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::string text(std::size_t(length > 0 ? length : 0), '\0');
     if (length > 0)
-        glGetShaderInfoLog(shader, length, nullptr, text.data());
-    return text;
-}
-
-std::string programLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string text(std::size_t(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        glGetProgramInfoLog(program, length, nullptr, text.data());
+        getLog(object, length, nullptr, text.data());
+    // The driver counts the terminating zero.
+    while (!text.empty() && (text.back() == '\0' || text.back() == '\n'))
+        text.pop_back();
     return text;
 }
 
@@ -31,7 +27,7 @@ GLuint compile(GLenum stage, const char* source, std::string& log) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        log = shaderLog(shader);
+        log = infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -45,8 +41,8 @@ GlProgram::~GlProgram() {
         glDeleteProgram(id_);
 }
 
-bool GlProgram::build(std::string_view name, const char* vertexSource,
-                      const char* fragmentSource, std::string& error) {
+bool GlProgram::build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                      std::string& error) {
     std::string log;
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, log);
     if (vs == 0) {
@@ -68,7 +64,8 @@ bool GlProgram::build(std::string_view name, const char* vertexSource,
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        error = std::string(name) + " link: " + programLog(program);
+        error =
+            std::string(name) + " link: " + infoLog(program, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(program);
         return false;
     }

@@ -34,8 +34,7 @@ GlQuadBatch::~GlQuadBatch() {
     glDeleteBuffers(1, &indexBuffer_);
 }
 
-void GlQuadBatch::addQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
-                          Color color) {
+void GlQuadBatch::addQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], Color color) {
     const std::uint32_t base = vertexCount();
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({corners[i], uvs[i], color});

@@ -5,8 +5,7 @@
 namespace engine::render::gl {
 
 void readFramebuffer(glm::ivec2 size, std::vector<std::uint8_t>& rgba) {
-    rgba.assign(std::size_t(size.x > 0 ? size.x : 0) * std::size_t(size.y > 0 ? size.y : 0) * 4,
-                0);
+    rgba.assign(std::size_t(size.x > 0 ? size.x : 0) * std::size_t(size.y > 0 ? size.y : 0) * 4, 0);
     if (rgba.empty())
         return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -20,12 +20,12 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/gl/GlPostTarget.h"
-#include "engine/render/gl/GlUiPass.h"
 #include "engine/render/WorldText.h"
 #include "engine/render/effects/LineRenderer.h"
 #include "engine/render/effects/ParticleEffect.h"
 #include "engine/render/effects/TrailRenderer.h"
+#include "engine/render/gl/GlPostTarget.h"
+#include "engine/render/gl/GlUiPass.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::render::gl {
@@ -99,7 +99,7 @@ void GlRenderer::drawFrame(glm::ivec2 size) {
     Camera::camerasInDrawOrder(cameras_);
     gatherEffects();
     for (const Camera* camera : cameras_)
-        drawCamera(*camera, size);
+        drawCamera(*camera);
 
     if (ui::UiSystem* uiSystem = ui::UiSystem::ofCurrentWorld()) {
         stats_.uiBatches =
@@ -120,11 +120,10 @@ void GlRenderer::drawFrame(glm::ivec2 size) {
     }
 }
 
-void GlRenderer::drawCamera(const Camera& camera, glm::ivec2 size) {
+void GlRenderer::drawCamera(const Camera& camera) {
     const glm::vec4 rect = camera.pixelRect();
     const int x = int(std::lround(rect.x)), y = int(std::lround(rect.y));
     const int w = int(std::lround(rect.z)), h = int(std::lround(rect.w));
-    (void)size;
     if (w <= 0 || h <= 0)
         return;
     ++stats_.cameras;
@@ -152,7 +151,7 @@ void GlRenderer::drawCamera(const Camera& camera, glm::ivec2 size) {
 
     setBlended(false);
     for (const DrawItem& item : queue_.opaque())
-        drawMesh(item, view);
+        drawMesh(item);
 
     quadShaderBound_ = false;
     for (const DrawItem& item : queue_.blended()) {
@@ -160,7 +159,7 @@ void GlRenderer::drawCamera(const Camera& camera, glm::ivec2 size) {
             case DrawKind::Mesh:
                 flushQuads();
                 setBlended(true);
-                drawMesh(item, view);
+                drawMesh(item);
                 break;
             case DrawKind::Sprite:
                 drawSprite(item);
@@ -246,7 +245,8 @@ void GlRenderer::setMeshFrameUniforms(const CameraView& view) {
         if (count == kMaxDirectionalLights)
             break;
         directions[count] = light->direction();
-        colors[count] = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+        colors[count] =
+            glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
         ++count;
     }
     glUniform1i(m.lightCount, count);
@@ -266,7 +266,7 @@ void GlRenderer::setBlended(bool blended) {
     }
 }
 
-void GlRenderer::drawMesh(const DrawItem& item, const CameraView& /*view*/) {
+void GlRenderer::drawMesh(const DrawItem& item) {
     const MeshRenderer* renderer = item.meshRenderer;
     if (renderer == nullptr || !renderer->mesh || item.material == nullptr)
         return;
@@ -292,7 +292,8 @@ void GlRenderer::drawMesh(const DrawItem& item, const CameraView& /*view*/) {
     glUniform4fv(m.uvTransform, 1, glm::value_ptr(uvTransformOf(material)));
     glUniform4f(m.color, material.color.r, material.color.g, material.color.b, material.color.a);
     glUniform1i(m.lit, material.shader == ShaderKind::Lit ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, textures_.prepare(material.mainTexture.get(), material.mainTexture));
+    glBindTexture(GL_TEXTURE_2D,
+                  textures_.prepare(material.mainTexture.get(), material.mainTexture));
 
     // A mirroring scale turns the winding round.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
@@ -302,8 +303,9 @@ void GlRenderer::drawMesh(const DrawItem& item, const CameraView& /*view*/) {
         glEnable(GL_CULL_FACE);
 
     glBindVertexArray(gpu->vertexArray);
-    glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(std::size_t(range.firstIndex) * sizeof(std::uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(std::size_t(range.firstIndex) * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
     ++stats_.meshDraws;
     glFrontFace(GL_CW);
@@ -369,8 +371,8 @@ void GlRenderer::drawText(const DrawItem& item) {
     }
 }
 
-// Effects have no list of their own: they are found once a frame. The search allocates only
-// when a scene holds some.
+// Effects keep no list of enabled ones (as sprites and texts do), so they are searched for
+// once a frame: a walk of the scene tree, and one allocation per kind the scene holds.
 void GlRenderer::gatherEffects() {
     World* world = World::currentOrNull();
     particles_.clear();
@@ -440,9 +442,9 @@ void GlRenderer::drawEffects(const Camera& camera, const CameraView& view) {
             [trail, mix](float t) { return mix(trail->startWidth, trail->endWidth, t); },
             [trail, tint, mix](float t) {
                 const Color a = trail->startColor, b = trail->endColor;
-                return multiply(Color{mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t),
-                                      mix(a.a, b.a, t)},
-                                tint);
+                return multiply(
+                    Color{mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t)},
+                    tint);
             });
         ++stats_.strips;
     }

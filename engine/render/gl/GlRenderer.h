@@ -63,7 +63,8 @@ struct GlFrameStats {
 //   4. with a post-processing volume in force, its colour grade and vignette over all of it
 //      (the frame is then drawn into an off-screen picture first).
 // Meshes and textures are uploaded on first use and again when their revision changes.
-// Steady frames allocate nothing.
+// Steady frames allocate nothing of the renderer's own; finding the scene's particle effects,
+// lines and trails does (see gatherEffects).
 class GlRenderer final : public FrameSystem {
 public:
     // Needs a current OpenGL 3.3 core context, which must outlive the renderer. Throws
@@ -73,6 +74,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // After the UI has laid out, before scene loading advances.
+    int frameOrder() const override { return kDrawing; }
     void draw() override;
     // One frame into a frame buffer of `size` pixels.
     void drawFrame(glm::ivec2 size);
@@ -99,11 +102,11 @@ private:
     };
 
     void resetState(glm::ivec2 size);
-    void drawCamera(const Camera& camera, glm::ivec2 size);
+    void drawCamera(const Camera& camera);
     void clearCamera(const Camera& camera, const CameraView& view);
     void drawSky(const Material& sky, const CameraView& view);
     void setMeshFrameUniforms(const CameraView& view);
-    void drawMesh(const DrawItem& item, const CameraView& view);
+    void drawMesh(const DrawItem& item);
     void drawSprite(const DrawItem& item);
     void drawText(const DrawItem& item);
     void gatherEffects();

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlShaders.h"
 
+#include <initializer_list>
+
 namespace engine::render::gl {
 
 namespace {
@@ -151,6 +153,26 @@ void main() {
 }
 )";
 
+struct UniformSlot {
+    int* location;
+    const char* name;
+};
+
+// Every uniform listed for a program is read by its shader, so the driver keeps them all:
+// one it does not know is a name out of step with the shader's source, which would leave a
+// setting silently unset.
+bool locate(const GlProgram& program, const char* programName,
+            std::initializer_list<UniformSlot> uniforms, std::string& error) {
+    for (const UniformSlot& u : uniforms) {
+        *u.location = program.uniform(u.name);
+        if (*u.location < 0) {
+            error = std::string(programName) + " program has no uniform " + u.name;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool GlShaders::build(std::string& error) {
@@ -160,46 +182,46 @@ bool GlShaders::build(std::string& error) {
         !post.program.build("post", kFullScreenVertex, kPostFragment, error))
         return false;
 
-    const GlProgram& m = mesh.program;
-    mesh.model = m.uniform("uModel");
-    mesh.viewProjection = m.uniform("uViewProjection");
-    mesh.normalMatrix = m.uniform("uNormalMatrix");
-    mesh.uvTransform = m.uniform("uUvTransform");
-    mesh.color = m.uniform("uColor");
-    mesh.texture = m.uniform("uTexture");
-    mesh.lit = m.uniform("uLit");
-    mesh.ambient = m.uniform("uAmbient");
-    mesh.lightCount = m.uniform("uLightCount");
-    mesh.lightDirection = m.uniform("uLightDirection");
-    mesh.lightColor = m.uniform("uLightColor");
-    mesh.cameraPosition = m.uniform("uCameraPosition");
-    mesh.fog = m.uniform("uFog");
-    mesh.fogColor = m.uniform("uFogColor");
-
-    const GlProgram& q = quad.program;
-    quad.viewProjection = q.uniform("uViewProjection");
-    quad.uvTransform = q.uniform("uUvTransform");
-    quad.color = q.uniform("uColor");
-    quad.texture = q.uniform("uTexture");
-
-    const GlProgram& s = sky.program;
-    sky.inverseViewProjection = s.uniform("uInverseViewProjection");
-    sky.uvTransform = s.uniform("uUvTransform");
-    sky.color = s.uniform("uColor");
-    sky.texture = s.uniform("uTexture");
-    sky.rotation = s.uniform("uRotation");
-
-    const GlProgram& p = post.program;
-    post.source = p.uniform("uSource");
-    post.weight = p.uniform("uWeight");
-    post.exposure = p.uniform("uExposure");
-    post.colorFilter = p.uniform("uColorFilter");
-    post.contrast = p.uniform("uContrast");
-    post.saturation = p.uniform("uSaturation");
-    post.vignetteIntensity = p.uniform("uVignetteIntensity");
-    post.vignetteStart = p.uniform("uVignetteStart");
-    post.vignetteColor = p.uniform("uVignetteColor");
-    return true;
+    return locate(mesh.program, "mesh",
+                  {{&mesh.model, "uModel"},
+                   {&mesh.viewProjection, "uViewProjection"},
+                   {&mesh.normalMatrix, "uNormalMatrix"},
+                   {&mesh.uvTransform, "uUvTransform"},
+                   {&mesh.color, "uColor"},
+                   {&mesh.texture, "uTexture"},
+                   {&mesh.lit, "uLit"},
+                   {&mesh.ambient, "uAmbient"},
+                   {&mesh.lightCount, "uLightCount"},
+                   {&mesh.lightDirection, "uLightDirection"},
+                   {&mesh.lightColor, "uLightColor"},
+                   {&mesh.cameraPosition, "uCameraPosition"},
+                   {&mesh.fog, "uFog"},
+                   {&mesh.fogColor, "uFogColor"}},
+                  error) &&
+           locate(quad.program, "quad",
+                  {{&quad.viewProjection, "uViewProjection"},
+                   {&quad.uvTransform, "uUvTransform"},
+                   {&quad.color, "uColor"},
+                   {&quad.texture, "uTexture"}},
+                  error) &&
+           locate(sky.program, "sky",
+                  {{&sky.inverseViewProjection, "uInverseViewProjection"},
+                   {&sky.uvTransform, "uUvTransform"},
+                   {&sky.color, "uColor"},
+                   {&sky.texture, "uTexture"},
+                   {&sky.rotation, "uRotation"}},
+                  error) &&
+           locate(post.program, "post",
+                  {{&post.source, "uSource"},
+                   {&post.weight, "uWeight"},
+                   {&post.exposure, "uExposure"},
+                   {&post.colorFilter, "uColorFilter"},
+                   {&post.contrast, "uContrast"},
+                   {&post.saturation, "uSaturation"},
+                   {&post.vignetteIntensity, "uVignetteIntensity"},
+                   {&post.vignetteStart, "uVignetteStart"},
+                   {&post.vignetteColor, "uVignetteColor"}},
+                  error);
 }
 
 }  // namespace engine::render::gl

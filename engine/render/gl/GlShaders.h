@@ -43,7 +43,8 @@ struct GlShaders {
     SkyShader sky;
     PostShader post;
 
-    // Compiles every program; false with the driver's message in `error`.
+    // Compiles every program and finds its uniforms; false with the driver's message, or the
+    // uniform a program lacks, in `error`.
     bool build(std::string& error);
 };
 

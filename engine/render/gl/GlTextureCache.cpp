@@ -15,7 +15,8 @@ void applySampling(bool repeat, bool smooth) {
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
 }
 
@@ -31,16 +32,8 @@ GlTextureCache::GlTextureCache() {
 }
 
 GlTextureCache::~GlTextureCache() {
-    for (Entry& entry : entries_)
-        release(entry);
+    slots_.releaseAll(release);
     glDeleteTextures(1, &white_);
-}
-
-std::size_t GlTextureCache::liveCount() const {
-    std::size_t count = 0;
-    for (const Entry& entry : entries_)
-        count += entry.texture != nullptr ? 1 : 0;
-    return count;
 }
 
 unsigned GlTextureCache::prepare(const Texture* texture,
@@ -49,60 +42,45 @@ unsigned GlTextureCache::prepare(const Texture* texture,
         return white_;
     // The handle is bookkeeping of this back end, not part of the image.
     auto& handle = const_cast<Texture*>(texture)->gpuHandle;
-    Entry* entry = nullptr;
-    if (handle != 0 && handle <= entries_.size() && entries_[handle - 1].texture == texture)
-        entry = &entries_[handle - 1];
-    if (entry == nullptr) {
-        std::uint32_t slot;
-        if (!freeSlots_.empty()) {
-            slot = freeSlots_.back();
-            freeSlots_.pop_back();
-        } else {
-            entries_.emplace_back();
-            slot = std::uint32_t(entries_.size() - 1);
-        }
-        entry = &entries_[slot];
-        *entry = Entry{};
-        entry->texture = texture;
-        handle = slot + 1;
-        upload(*texture, *entry);
-    } else if (entry->revision != texture->revision) {
-        upload(*texture, *entry);
-    } else if (entry->name != 0 &&
-               (entry->repeat != texture->repeat || entry->smooth != texture->smooth)) {
-        glBindTexture(GL_TEXTURE_2D, entry->name);
-        if (texture->smooth && !entry->smooth)
+    auto* slot = slots_.find(*texture, handle);
+    const bool fresh = slot == nullptr;
+    if (fresh)
+        slot = &slots_.add(*texture, handle);
+    Uploaded& uploaded = slot->gpu;
+    if (fresh || slot->revision != texture->revision) {
+        upload(*texture, uploaded);
+        slot->revision = texture->revision;
+    } else if (uploaded.name != 0 &&
+               (uploaded.repeat != texture->repeat || uploaded.smooth != texture->smooth)) {
+        glBindTexture(GL_TEXTURE_2D, uploaded.name);
+        if (texture->smooth && !uploaded.smooth)
             glGenerateMipmap(GL_TEXTURE_2D);
         applySampling(texture->repeat, texture->smooth);
-        entry->repeat = texture->repeat;
-        entry->smooth = texture->smooth;
+        uploaded.repeat = texture->repeat;
+        uploaded.smooth = texture->smooth;
     }
-    if (life && !entry->tracked) {
-        entry->life = life;
-        entry->tracked = true;
-    }
-    return entry->name != 0 ? entry->name : white_;
+    slots_.track(*slot, life);
+    return uploaded.name != 0 ? uploaded.name : white_;
 }
 
-void GlTextureCache::upload(const Texture& texture, Entry& entry) {
-    entry.revision = texture.revision;
-    entry.repeat = texture.repeat;
-    entry.smooth = texture.smooth;
+void GlTextureCache::upload(const Texture& texture, Uploaded& uploaded) {
+    uploaded.repeat = texture.repeat;
+    uploaded.smooth = texture.smooth;
     const std::size_t expected = std::size_t(texture.width > 0 ? texture.width : 0) *
                                  std::size_t(texture.height > 0 ? texture.height : 0) * 4;
     if (expected == 0 || texture.pixels.size() != expected) {
-        logError("Texture " + texture.assetName() + " is " + std::to_string(texture.width) +
-                 " x " + std::to_string(texture.height) + " but holds " +
+        logError("Texture " + texture.assetName() + " is " + std::to_string(texture.width) + " x " +
+                 std::to_string(texture.height) + " but holds " +
                  std::to_string(texture.pixels.size()) + " bytes; drawn white");
-        if (entry.name != 0)
-            glDeleteTextures(1, &entry.name);
-        entry.name = 0;
+        if (uploaded.name != 0)
+            glDeleteTextures(1, &uploaded.name);
+        uploaded.name = 0;
         return;
     }
     ++uploads_;
-    if (entry.name == 0)
-        glGenTextures(1, &entry.name);
-    glBindTexture(GL_TEXTURE_2D, entry.name);
+    if (uploaded.name == 0)
+        glGenTextures(1, &uploaded.name);
+    glBindTexture(GL_TEXTURE_2D, uploaded.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up as they are stored, top row first: t = 0 is the image's top, and the shaders
     // sample at t = 1 - v.
@@ -113,20 +91,14 @@ void GlTextureCache::upload(const Texture& texture, Entry& entry) {
     applySampling(texture.repeat, texture.smooth);
 }
 
-void GlTextureCache::release(Entry& entry) {
-    if (entry.name != 0)
-        glDeleteTextures(1, &entry.name);
-    entry = Entry{};
+void GlTextureCache::release(Uploaded& uploaded) {
+    if (uploaded.name != 0)
+        glDeleteTextures(1, &uploaded.name);
+    uploaded = Uploaded{};
 }
 
 void GlTextureCache::collectUnused() {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& entry = entries_[i];
-        if (entry.texture != nullptr && entry.tracked && entry.life.expired()) {
-            release(entry);
-            freeSlots_.push_back(std::uint32_t(i));
-        }
-    }
+    slots_.collectUnused(release);
 }
 
 }  // namespace engine::render::gl

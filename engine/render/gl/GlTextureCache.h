@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/gl/GlSlotTable.h"
+
 namespace engine {
 class Texture;
 }
@@ -31,24 +33,19 @@ public:
     void collectUnused();
 
     std::size_t uploadCount() const { return uploads_; }
-    std::size_t liveCount() const;
+    std::size_t liveCount() const { return slots_.liveCount(); }
 
 private:
-    struct Entry {
-        const Texture* texture = nullptr;
-        std::weak_ptr<const Texture> life;
-        bool tracked = false;
-        std::uint32_t revision = 0;
+    struct Uploaded {
+        unsigned name = 0;  // 0: broken, draws white
         bool repeat = false;
         bool smooth = true;
-        unsigned name = 0;  // 0: broken, draws white
     };
 
-    void upload(const Texture& texture, Entry& entry);
-    void release(Entry& entry);
+    void upload(const Texture& texture, Uploaded& uploaded);
+    static void release(Uploaded& uploaded);
 
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> freeSlots_;
+    GlSlotTable<Texture, Uploaded> slots_;
     unsigned white_ = 0;
     std::size_t uploads_ = 0;
 };

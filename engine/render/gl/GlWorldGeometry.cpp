@@ -100,9 +100,10 @@ std::span<const WorldTextBuilder::GlyphQuad> WorldTextBuilder::build(
     ui::text::TextStyle style;
     style.size = float(kBakeSize);
     style.bakeSize = kBakeSize;
-    style.alignment = text.alignment == TextAlignment::Left     ? ui::text::HorizontalAlignment::Left
-                      : text.alignment == TextAlignment::Right ? ui::text::HorizontalAlignment::Right
-                                                               : ui::text::HorizontalAlignment::Center;
+    style.alignment = text.alignment == TextAlignment::Left ? ui::text::HorizontalAlignment::Left
+                      : text.alignment == TextAlignment::Right
+                          ? ui::text::HorizontalAlignment::Right
+                          : ui::text::HorizontalAlignment::Center;
     layoutText(*font, text.text, style, layout_);
     const float lineHeight = layout_.metrics.lineHeight();
     if (lineHeight <= 0.0f)

@@ -1,14 +1,21 @@
 // The OpenGL back end, drawn offscreen and read back: cameras and their viewports, clears and
 // culling masks, mesh materials (colour, texture offset and scale, lighting, blending), the
-// sky, sprites, the post-processing grade, and uploads that follow revisions.
+// sky, sprites, the post-processing grade, uploads that follow revisions, the renderer's place
+// in the frame, and shader errors.
 
 #include "engine/render/gl/GlRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/FrameSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -24,6 +31,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlPostTarget.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTestWindow.h"
 
 namespace engine::tests {
@@ -311,6 +320,25 @@ TEST_F(GlRendererTest, APostProcessingVolumeGradesTheWholePicture) {
     EXPECT_FALSE(renderer->lastFrame().postEffect);
 }
 
+TEST_F(GlRendererTest, APostPictureTheDriverRefusesIsReportedOnceWithItsSize) {
+    render::gl::GlPostTarget target;
+    const glm::ivec2 tooWide{1 << 20, 8};  // past any driver's largest texture
+    EXPECT_FALSE(target.begin(tooWide));
+    EXPECT_FALSE(target.begin(tooWide)) << "refused again without asking the driver";
+    const auto& errors = log.errors();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) {
+                                return e.find("1048576 x 8 off-screen picture") !=
+                                       std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(errors);
+    EXPECT_TRUE(target.begin({kWidth, kHeight})) << "another size is tried afresh";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
 TEST_F(GlRendererTest, MeshesUploadOnceUntilTheirRevisionChangesAndGoWhenFreed) {
     camera();
     auto mesh = quadMesh();
@@ -352,6 +380,49 @@ TEST_F(GlRendererTest, BrokenMeshesAndTexturesAreSkippedWithAnError) {
     EXPECT_TRUE(colorNear(pixelOf(p, c, {1, 0, 4}), {255, 0, 0})) << "drawn as if white";
     EXPECT_TRUE(errorContains("index 99"));
     EXPECT_TRUE(errorContains("Texture Torn is 4 x 4 but holds 10 bytes"));
+}
+
+// Notes, at its own draw step, how many cameras the renderer had drawn in this frame.
+class CamerasDrawnProbe final : public FrameSystem {
+public:
+    explicit CamerasDrawnProbe(const GlRenderer& renderer) : renderer_(renderer) {}
+    int frameOrder() const override { return kSceneLoading; }
+    void draw() override { seen.push_back(renderer_.lastFrame().cameras); }
+
+    std::vector<int> seen;
+
+private:
+    const GlRenderer& renderer_;
+};
+
+TEST_F(GlRendererTest, TheRendererDrawsAtTheDrawingRankWhateverTheOrderOfRegistration) {
+    camera();
+    CamerasDrawnProbe later(*renderer);
+    // Registered first but of a later rank: the renderer must still draw before it.
+    world().addSystem(later);
+    world().addSystem(*renderer);
+    loop.setDrawing(true);
+    frames(2);
+    loop.setDrawing(false);
+    world().removeSystem(*renderer);
+    world().removeSystem(later);
+    EXPECT_EQ(later.seen, (std::vector<int>{1, 1})) << "the frame was drawn before the probe";
+}
+
+TEST(GlProgram, AShaderThatDoesNotCompileIsNamedWithItsStageAndTheDriversMessage) {
+    GlTestWindow::open();
+    GlTestWindow::require();
+    render::gl::GlProgram program;
+    std::string error;
+    const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const char* fragment =
+        "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(undefinedName); }\n";
+    EXPECT_FALSE(program.build("glow", vertex, fragment, error));
+    EXPECT_EQ(error.rfind("glow fragment shader: ", 0), 0u) << error;
+    EXPECT_NE(error.find("undefinedName"), std::string::npos) << "the driver's line: " << error;
+    EXPECT_EQ(error.find('\0'), std::string::npos) << "no stray zero from the driver's log";
+    EXPECT_NE(error.back(), '\n');
+    EXPECT_EQ(program.id(), 0u);
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ namespace engine::tests {
 // One hidden phone-sized window on SDL's offscreen driver (EGL, no display server) shared by
 // every drawing test of the process; each test makes its own renderer in the shared context
 // and draws into the bottom-left corner of the size it needs. The window stays open until the
-// process ends: closing it unloads Mesa's driver, whose start-up allocations would then read
-// as leaks to the leak checker.
+// process ends, so the driver starts once per process, not once per test.
 class GlTestWindow {
 public:
     static constexpr int kWidth = 540;
@@ -28,15 +27,9 @@ public:
     static void open() {
         if (window() != nullptr || !error().empty())
             return;
-        platform::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.offscreen = true;
-        options.resizable = false;
-        options.swapInterval = 0;
         try {
-            window() = new platform::Window(options);
+            window() =
+                new platform::Window(platform::WindowOptions::hiddenOffscreen(kWidth, kHeight));
         } catch (const platform::WindowError& e) {
             error() = e.what();
         }

@@ -5,8 +5,33 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/EnabledList.h"
 
 namespace engine {
+namespace {
+
+render::EnabledList<LineRenderer>& enabledList() {
+    static render::EnabledList<LineRenderer> list(256);
+    return list;
+}
+
+}  // namespace
+
+LineRenderer::~LineRenderer() {
+    enabledList().remove(this);
+}
+
+std::span<LineRenderer* const> LineRenderer::enabledLines() {
+    return enabledList().items();
+}
+
+void LineRenderer::onEnabled() {
+    enabledList().add(this);
+}
+
+void LineRenderer::onDisabled() {
+    enabledList().remove(this);
+}
 
 void LineRenderer::describe(TypeInfo<LineRenderer>& t) {
     t.field("positions", &LineRenderer::positions_)

@@ -23,7 +23,10 @@ namespace engine {
 class LineRenderer : public Behaviour {
     ENGINE_TYPE("engine::LineRenderer", engine::Behaviour)
 public:
+    ~LineRenderer() override;
     static void describe(TypeInfo<LineRenderer>& t);
+    // The active and enabled lines, in enabling order, for drawing.
+    static std::span<LineRenderer* const> enabledLines();
 
     float startWidth = 1.0f;  // world units
     float endWidth = 1.0f;
@@ -53,6 +56,9 @@ public:
     // segment for a loop).
     float widthAt(float t) const;
     Color colorAt(float t) const;
+
+    void onEnabled() override;
+    void onDisabled() override;
 
 private:
     bool checkIndex(int index) const;

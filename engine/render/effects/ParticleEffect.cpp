@@ -10,10 +10,16 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/EnabledList.h"
 
 namespace engine {
 
 namespace {
+
+render::EnabledList<ParticleEffect>& enabledList() {
+    static render::EnabledList<ParticleEffect> list(256);
+    return list;
+}
 
 constexpr float kMinDuration = 0.05f;
 constexpr float kMinBurstInterval = 0.001f;
@@ -87,12 +93,22 @@ void ParticleEffect::onCreate() {
     reservePool();
 }
 
+ParticleEffect::~ParticleEffect() {
+    enabledList().remove(this);
+}
+
+std::span<ParticleEffect* const> ParticleEffect::enabledEffects() {
+    return enabledList().items();
+}
+
 void ParticleEffect::onEnabled() {
+    enabledList().add(this);
     if (playOnAwake)
         play(false);
 }
 
 void ParticleEffect::onDisabled() {
+    enabledList().remove(this);
     stopSelf(ParticleStopBehavior::StopEmittingAndClear);
 }
 

@@ -58,7 +58,10 @@ public:
     static constexpr int kMaxParticlesLimit = 100000;
     static constexpr float kGravity = 9.81f;
 
+    ~ParticleEffect() override;
     static void describe(TypeInfo<ParticleEffect>& t);
+    // The active and enabled effects, in enabling order, for drawing.
+    static std::span<ParticleEffect* const> enabledEffects();
 
     // ---- settings ----
 

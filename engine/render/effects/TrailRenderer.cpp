@@ -6,8 +6,29 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/EnabledList.h"
 
 namespace engine {
+namespace {
+
+render::EnabledList<TrailRenderer>& enabledList() {
+    static render::EnabledList<TrailRenderer> list(256);
+    return list;
+}
+
+}  // namespace
+
+TrailRenderer::~TrailRenderer() {
+    enabledList().remove(this);
+}
+
+std::span<TrailRenderer* const> TrailRenderer::enabledTrails() {
+    return enabledList().items();
+}
+
+void TrailRenderer::onEnabled() {
+    enabledList().add(this);
+}
 
 void TrailRenderer::describe(TypeInfo<TrailRenderer>& t) {
     t.field("time", &TrailRenderer::time, FieldHints{.unit = "s"})
@@ -29,6 +50,7 @@ void TrailRenderer::onCreate() {
 }
 
 void TrailRenderer::onDisabled() {
+    enabledList().remove(this);
     clear();
 }
 

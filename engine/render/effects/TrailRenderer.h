@@ -32,7 +32,10 @@ class TrailRenderer : public Behaviour {
 public:
     static constexpr int kMaxPointsLimit = 4096;
 
+    ~TrailRenderer() override;
     static void describe(TypeInfo<TrailRenderer>& t);
+    // The active and enabled trails, in enabling order, for drawing.
+    static std::span<TrailRenderer* const> enabledTrails();
 
     float time = 5.0f;        // seconds a point lives
     float startWidth = 1.0f;  // world units, at the head
@@ -57,6 +60,7 @@ public:
     void advance(float deltaTime);
 
     void onCreate() override;
+    void onEnabled() override;
     void onDisabled() override;
     void onAfterFrame() override;
 

@@ -97,7 +97,6 @@ void GlRenderer::drawFrame(glm::ivec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     Camera::camerasInDrawOrder(cameras_);
-    gatherEffects();
     for (const Camera* camera : cameras_)
         drawCamera(*camera);
 
@@ -373,18 +372,6 @@ void GlRenderer::drawText(const DrawItem& item) {
 
 // Effects keep no list of enabled ones (as sprites and texts do), so they are searched for
 // once a frame: a walk of the scene tree, and one allocation per kind the scene holds.
-void GlRenderer::gatherEffects() {
-    World* world = World::currentOrNull();
-    particles_.clear();
-    lines_.clear();
-    trails_.clear();
-    if (world == nullptr)
-        return;
-    particles_ = world->findObjectsOfType<ParticleEffect>();
-    lines_ = world->findObjectsOfType<LineRenderer>();
-    trails_ = world->findObjectsOfType<TrailRenderer>();
-}
-
 void GlRenderer::beginEffect(const Material* material) {
     if (material == nullptr) {
         beginQuads({textures_.white(), {1.0f, 1.0f, 0.0f, 0.0f}});
@@ -402,14 +389,14 @@ void GlRenderer::drawEffects(const Camera& camera, const CameraView& view) {
     };
     auto tintOf = [](const Material* m) { return m != nullptr ? m->color : Color::white(); };
 
-    for (const ParticleEffect* effect : particles_) {
+    for (const ParticleEffect* effect : ParticleEffect::enabledEffects()) {
         if (!visible(*effect) || effect->particleCount() == 0)
             continue;
         beginEffect(effect->material.get());
         addParticleBillboards(quads_, effect->particles(), facing, tintOf(effect->material.get()));
         stats_.particles += effect->particleCount();
     }
-    for (const LineRenderer* line : lines_) {
+    for (const LineRenderer* line : LineRenderer::enabledLines()) {
         if (!visible(*line) || line->positionCount() < 2)
             continue;
         stripPoints_.clear();
@@ -423,7 +410,7 @@ void GlRenderer::drawEffects(const Camera& camera, const CameraView& view) {
             [line, tint](float t) { return multiply(line->colorAt(t), tint); });
         ++stats_.strips;
     }
-    for (const TrailRenderer* trail : trails_) {
+    for (const TrailRenderer* trail : TrailRenderer::enabledTrails()) {
         if (!visible(*trail) || trail->pointCount() == 0)
             continue;
         // Drawn from the head (where the object is) back to the oldest point.

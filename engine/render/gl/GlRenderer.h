@@ -63,8 +63,8 @@ struct GlFrameStats {
 //   4. with a post-processing volume in force, its colour grade and vignette over all of it
 //      (the frame is then drawn into an off-screen picture first).
 // Meshes and textures are uploaded on first use and again when their revision changes.
-// Steady frames allocate nothing of the renderer's own; finding the scene's particle effects,
-// lines and trails does (see gatherEffects).
+// Steady frames allocate nothing: what is drawn comes from the enabled lists the components
+// keep themselves.
 class GlRenderer final : public FrameSystem {
 public:
     // Needs a current OpenGL 3.3 core context, which must outlive the renderer. Throws
@@ -109,7 +109,6 @@ private:
     void drawMesh(const DrawItem& item);
     void drawSprite(const DrawItem& item);
     void drawText(const DrawItem& item);
-    void gatherEffects();
     void drawEffects(const Camera& camera, const CameraView& view);
     void beginEffect(const Material* material);
     void beginQuads(QuadKey key);
@@ -124,9 +123,6 @@ private:
     unsigned emptyVertexArray_ = 0;  // full-screen passes make their vertices in the shader
 
     std::vector<Camera*> cameras_;
-    std::vector<ParticleEffect*> particles_;
-    std::vector<LineRenderer*> lines_;
-    std::vector<TrailRenderer*> trails_;
     std::vector<glm::vec3> stripPoints_;
     std::vector<StripStop> stops_;
     WorldTextBuilder texts_;

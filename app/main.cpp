@@ -70,9 +70,7 @@ int main(int argc, char** argv) {
     BrumelGame::registerGameTypes();
 
     engine::WindowedOptions window;
-    window.scene = options.scene;
-    window.frames = options.frames;
-    window.inputFile = options.inputFile;
+    static_cast<engine::RunOptions&>(window) = options;
     window.screenshot = screenshot;
     // Scripts and pictures repeat exactly only on the fixed clock.
     const bool fixedClock = !input.empty() || !screenshot.empty() || cli.count("--frame-time") > 0;

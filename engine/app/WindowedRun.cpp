@@ -87,6 +87,8 @@ private:
     input::ScriptedInput script_;
     long frames_ = 0;
     Clock::time_point lastFrame_;
+    // Wall-clock seconds since the previous frame began, whatever clock the game runs on.
+    float realSeconds_ = 0.0f;
     Clock::time_point nextDeadline_;
     glm::ivec2 windowPoints_{0};
     glm::ivec2 drawablePixels_{0};
@@ -144,7 +146,7 @@ int Run::execute() {
             loop_.runFrame(delta);
             ++ran;
             if (hooks_.afterDraw)
-                hooks_.afterDraw(loop_, delta);
+                hooks_.afterDraw(loop_, realSeconds_);
             if (keys.screenshot)
                 writeScreenshot(timestampedScreenshotPath(paths::persistentDataPath(),
                                                           std::chrono::system_clock::now()));
@@ -220,12 +222,12 @@ void Run::followDrawableSize() {
 }
 
 float Run::nextFrameTime() {
+    const Clock::time_point now = Clock::now();
+    realSeconds_ = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
     if (options_.frameTime > 0.0f)
         return options_.frameTime;
-    const Clock::time_point now = Clock::now();
-    const float seconds = std::chrono::duration<float>(now - lastFrame_).count();
-    lastFrame_ = now;
-    return seconds < kMaxWallFrameTime ? seconds : kMaxWallFrameTime;
+    return realSeconds_ < kMaxWallFrameTime ? realSeconds_ : kMaxWallFrameTime;
 }
 
 // With vertical sync off, a target frame rate is kept by sleeping to the next deadline.

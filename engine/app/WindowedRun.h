@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/RunOptions.h"
 #include "engine/platform/window/Window.h"
 
 union SDL_Event;
@@ -12,19 +13,13 @@ namespace engine {
 
 class FrameLoop;
 
-struct WindowedOptions {
-    std::string scene = "entryScene";
-    // Frames to run; 0 runs until the window closes or the game quits. With a screenshot
-    // and a scripted input, 0 means until the script is over plus one second (as headless).
-    long frames = 0;
+// Closing the window quits even with a scripted input. A frame time of 0 follows the wall
+// clock (frames longer than kMaxWallFrameTime count as that long); the simulated clock makes a
+// run and its picture repeat exactly.
+struct WindowedOptions : RunOptions {
+    WindowedOptions() { frameTime = 0.0f; }
     // Written as a PNG after the last frame is drawn (before the swap); empty: none.
     std::filesystem::path screenshot;
-    // Scripted touches, keys and app events instead of the mouse, touch screen and keyboard
-    // (closing the window still quits).
-    std::filesystem::path inputFile;
-    // Seconds per frame on a simulated clock, so a run and its picture repeat exactly; 0
-    // follows the wall clock (frames longer than kMaxWallFrameTime count as that long).
-    float frameTime = 0.0f;
     platform::WindowOptions window;
 };
 

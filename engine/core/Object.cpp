@@ -4,6 +4,8 @@ namespace engine {
 namespace detail {
 
 ObjectId HandleTable::acquire(Object* object) {
+    if (slots.empty())
+        slots.push_back(Slot{});  // never handed out
     std::uint32_t index;
     if (!freeSlots.empty()) {
         index = freeSlots.back();
@@ -27,10 +29,10 @@ void HandleTable::release(ObjectId id) {
 
 }  // namespace detail
 
-Object::Object() : id_(detail::handleTable().acquire(this)) {}
+Object::Object() : id_(detail::handleTable.acquire(this)) {}
 
 Object::~Object() {
-    detail::handleTable().release(id_);
+    detail::handleTable.release(id_);
 }
 
 }  // namespace engine

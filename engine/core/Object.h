@@ -19,14 +19,15 @@ class Object;
 
 namespace detail {
 
-// Every live object by slot. Slot 0 is never handed out so that a default ObjectId is always
-// empty. In the header so that resolving a Ref, done for every event and hook, is inlined.
+// Every live object by slot. Slot 0 is never handed out, so that a default ObjectId is always
+// empty. In the header, constant-initialised, so that resolving a Ref (done for every event and
+// hook) is a few inlined loads with no initialisation check.
 struct HandleTable {
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
     };
-    std::vector<Slot> slots{Slot{}};
+    std::vector<Slot> slots;  // slot 0 is made with the first object
     std::vector<std::uint32_t> freeSlots;
 
     ObjectId acquire(Object* object);
@@ -40,10 +41,7 @@ struct HandleTable {
     }
 };
 
-inline HandleTable& handleTable() {
-    static HandleTable instance;
-    return instance;
-}
+constinit inline HandleTable handleTable;
 
 }  // namespace detail
 
@@ -63,7 +61,7 @@ public:
     bool isDestroyRequested() const { return destroyRequested_; }
 
     // Looks up a live object by id; nullptr once it has been deleted.
-    static Object* resolve(ObjectId id) { return detail::handleTable().resolve(id); }
+    static Object* resolve(ObjectId id) { return detail::handleTable.resolve(id); }
 
 protected:
     friend class World;

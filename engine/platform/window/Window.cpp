@@ -138,7 +138,10 @@ bool Window::setFullscreen(bool on) {
 void Window::setSwapInterval(int interval) {
     interval = interval < 0 ? 0 : interval;
     if (SDL_GL_SetSwapInterval(interval) != 0) {
-        log(sdlReason("Vertical sync not available, running without it"));
+        // Said once: the game asks again whenever its settings change.
+        if (!saidNoVerticalSync_)
+            log(sdlReason("Vertical sync not available, running without it"));
+        saidNoVerticalSync_ = true;
         SDL_GL_SetSwapInterval(0);
         interval = 0;
     }

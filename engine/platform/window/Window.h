@@ -80,6 +80,7 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     int swapInterval_ = 0;
+    bool saidNoVerticalSync_ = false;
 };
 
 // Whether a display server is announced (DISPLAY or WAYLAND_DISPLAY set, not empty).

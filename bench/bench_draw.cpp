@@ -112,7 +112,7 @@ void BM_DemoFrameHeadless(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DemoFrameHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -135,7 +135,7 @@ void DevOverlay::frame(World& world, float frameSeconds) {
     ImGui::NewFrame();
     drawFrameTimeWindow(frameTimes_);
     drawHierarchyWindow(world, selection_);
-    inspector_.draw(selection_);
+    properties_.draw(selection_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -3,8 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include "engine/app/overlay/FrameTimeHistory.h"
-#include "engine/app/overlay/InspectorWindow.h"
 #include "engine/app/overlay/ObjectSelection.h"
+#include "engine/app/overlay/PropertiesWindow.h"
 #include "engine/core/World.h"
 
 struct ImGuiContext;
@@ -61,7 +61,7 @@ private:
     bool swallowBackquoteText_ = false;
     FrameTimeHistory frameTimes_;
     ObjectSelection selection_;
-    InspectorWindow inspector_;
+    PropertiesWindow properties_;
 };
 
 }  // namespace engine::overlay

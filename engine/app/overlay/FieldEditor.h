@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/overlay/InspectorModel.h"
+#include "engine/app/overlay/FieldModel.h"
 
 namespace engine::overlay {
 

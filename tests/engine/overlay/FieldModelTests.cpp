@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/overlay/InspectorModel.h"
+#include "engine/app/overlay/FieldModel.h"
 #include "engine/core/MathUtil.h"
 #include "engine/overlay/OverlayTestComponents.h"
 #include "support/EngineTest.h"
@@ -15,9 +15,9 @@ namespace {
 using OverlayTest::Gauge;
 using OverlayTest::Mode;
 
-class InspectorModelTest : public tests::EngineTest {
+class FieldModelTest : public tests::EngineTest {
 protected:
-    InspectorModelTest()
+    FieldModelTest()
         : holder(world().createScene("Level").createObject("Holder")),
           gauge(holder.addComponent<Gauge>()) {}
 
@@ -32,7 +32,7 @@ protected:
     Gauge& gauge;
 };
 
-TEST_F(InspectorModelTest, ListsAuthoredAndShownFieldsButNeitherRuntimeStateNorTheEnabledFlag) {
+TEST_F(FieldModelTest, ListsAuthoredAndShownFieldsButNeitherRuntimeStateNorTheEnabledFlag) {
     std::vector<std::string> names;
     std::vector<std::string> readOnly;
     for (const InspectedField& f : inspectedFields(gauge.typeDesc())) {
@@ -52,7 +52,7 @@ struct EditCase {
     std::function<void(const Gauge&)> check;
 };
 
-TEST_F(InspectorModelTest, EditsWrittenBackReachTheComponent) {
+TEST_F(FieldModelTest, EditsWrittenBackReachTheComponent) {
     const std::vector<EditCase> cases = {
         {"speed", [](FieldValue& v) { v.number = 7.25; },
          [](const Gauge& g) { EXPECT_FLOAT_EQ(g.speed, 7.25f); }},
@@ -96,7 +96,7 @@ TEST_F(InspectorModelTest, EditsWrittenBackReachTheComponent) {
     }
 }
 
-TEST_F(InspectorModelTest, ReadsCurrentValuesInTheShapeWidgetsEdit) {
+TEST_F(FieldModelTest, ReadsCurrentValuesInTheShapeWidgetsEdit) {
     SceneObject& child = world().findScene("Level")->createObject("Child", &holder.transform());
     gauge.mode = Mode::LOW;
     gauge.turn = eulerToQuat({30.0f, 0.0f, 0.0f});
@@ -119,7 +119,7 @@ TEST_F(InspectorModelTest, ReadsCurrentValuesInTheShapeWidgetsEdit) {
     EXPECT_EQ(read("target").text, "None");
 }
 
-TEST_F(InspectorModelTest, RefusedEditsLeaveTheFieldAsItWas) {
+TEST_F(FieldModelTest, RefusedEditsLeaveTheFieldAsItWas) {
     struct Refusal {
         const char* field;
         std::function<void(FieldValue&)> edit;
@@ -148,7 +148,7 @@ TEST_F(InspectorModelTest, RefusedEditsLeaveTheFieldAsItWas) {
     }
 }
 
-TEST_F(InspectorModelTest, NestedRecordFieldsAreEditedInPlace) {
+TEST_F(FieldModelTest, NestedRecordFieldsAreEditedInPlace) {
     const FieldOwner limits = nestedRecord(field("limits"), fieldOwnerOf(gauge));
     ASSERT_NE(limits.type, nullptr);
     const FieldDesc* high = limits.type->findField("high");

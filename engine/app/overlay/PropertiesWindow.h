@@ -9,7 +9,7 @@ namespace engine::overlay {
 // The window showing the selected object: name, tag, layer, active flag, local transform,
 // and each component with its enabled flag and reflected fields, all editable.
 // Must be called between ImGui::NewFrame and ImGui::Render.
-class InspectorWindow {
+class PropertiesWindow {
 public:
     void draw(ObjectSelection& selection);
 

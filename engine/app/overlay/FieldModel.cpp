@@ -1,4 +1,4 @@
-#include "engine/app/overlay/InspectorModel.h"
+#include "engine/app/overlay/FieldModel.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "engine/app/overlay/InspectorWindow.h"
+#include "engine/app/overlay/PropertiesWindow.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -8,10 +8,10 @@
 
 namespace engine::overlay {
 
-void InspectorWindow::draw(ObjectSelection& selection) {
+void PropertiesWindow::draw(ObjectSelection& selection) {
     ImGui::SetNextWindowPos(ImVec2(300, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(380, 640), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Inspector")) {
+    if (ImGui::Begin("Properties")) {
         if (SceneObject* object = selection.object()) {
             const Ref<SceneObject> selected(object);
             ImGui::PushID(object);
@@ -38,7 +38,7 @@ void InspectorWindow::draw(ObjectSelection& selection) {
     ImGui::End();
 }
 
-void InspectorWindow::drawObjectHeader(SceneObject& object) {
+void PropertiesWindow::drawObjectHeader(SceneObject& object) {
     bool active = object.activeSelf();
     if (ImGui::Checkbox("##active", &active))
         object.setActive(active);
@@ -55,7 +55,7 @@ void InspectorWindow::drawObjectHeader(SceneObject& object) {
     ImGui::TextDisabled("%s", object.path().c_str());
 }
 
-void InspectorWindow::drawTransform(Transform& transform) {
+void PropertiesWindow::drawTransform(Transform& transform) {
     if (!ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen))
         return;
     glm::vec3 position = transform.localPosition();
@@ -69,7 +69,7 @@ void InspectorWindow::drawTransform(Transform& transform) {
         transform.setLocalScale(scale);
 }
 
-bool InspectorWindow::drawComponent(Component& component) {
+bool PropertiesWindow::drawComponent(Component& component) {
     const Ref<Component> handle(component);
     ImGui::PushID(&component);
     bool keepGoing = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "EngineBenchmarkMain.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Random.h"
@@ -120,11 +121,5 @@ BENCHMARK(BM_CrowdUpdate7Agents)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::registerEngineTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithEngineTypes(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "EngineBenchmarkMain.h"
 #include "SteadyFrames.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/FrameLoop.h"
@@ -176,12 +177,5 @@ BENCHMARK(BM_AllocationsPerIdleFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::registerEngineTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithEngineTypes(argc, argv);
 }

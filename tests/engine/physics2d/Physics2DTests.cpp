@@ -9,6 +9,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "support/EngineTest.h"
+#include "support/TriggerPassChecks.h"
 
 namespace engine::tests {
 namespace {
@@ -132,18 +133,8 @@ TEST_F(Physics2D, KinematicBodyCrossingATriggerEntersStaysAndLeavesOnce) {
     for (const Row& row : {Row{"zone", &zoneLog, "Shape"}, Row{"mover", &moverLog, "Zone"},
                            Row{"shape", &shapeLog, "Zone"}}) {
         SCOPED_TRACE(row.who);
-        const std::string other = row.other;
-        EXPECT_EQ(row.log->count("entered:" + other), 1);
-        EXPECT_EQ(row.log->count("left:" + other), 1);
         // About 2.5 units of overlap at 0.1 per step.
-        EXPECT_GT(row.log->count("stayed:" + other), 15);
-        ASSERT_FALSE(row.log->seen.empty());
-        EXPECT_EQ(row.log->seen.front(), "entered:" + other);
-        EXPECT_EQ(row.log->seen.back(), "left:" + other);
-        EXPECT_EQ(row.log->seen.size(),
-                  static_cast<std::size_t>(row.log->count("entered:" + other) +
-                                           row.log->count("stayed:" + other) +
-                                           row.log->count("left:" + other)));
+        expectOnePassThrough(row.log->seen, row.other, 15);
     }
 }
 

@@ -7,7 +7,12 @@ namespace engine {
 
 namespace {
 
-std::uint32_t mix(std::uint32_t h) {
+constexpr std::uint32_t kSeedStep = 0x9E3779B9u;
+constexpr float kValueSteps = 8388607.0f;  // 2^23 - 1
+
+}  // namespace
+
+std::uint32_t mixBits(std::uint32_t h) {
     h ^= h >> 16;
     h *= 0x85EBCA6Bu;
     h ^= h >> 13;
@@ -16,14 +21,9 @@ std::uint32_t mix(std::uint32_t h) {
     return h;
 }
 
-constexpr std::uint32_t kSeedStep = 0x9E3779B9u;
-constexpr float kValueSteps = 8388607.0f;  // 2^23 - 1
-
-}  // namespace
-
 RandomState RandomGenerator::stateForSeed(std::uint32_t seed) {
-    return {mix(seed + kSeedStep), mix(seed + 2 * kSeedStep), mix(seed + 3 * kSeedStep),
-            mix(seed + 4 * kSeedStep)};
+    return {mixBits(seed + kSeedStep), mixBits(seed + 2 * kSeedStep), mixBits(seed + 3 * kSeedStep),
+            mixBits(seed + 4 * kSeedStep)};
 }
 
 std::uint32_t RandomGenerator::nextUint() {

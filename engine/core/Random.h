@@ -9,15 +9,19 @@
 //     t = x ^ (x << 11);  x = y;  y = z;  z = w;  w = w ^ (w >> 19) ^ t ^ (t >> 8);
 // and the new w is the output.
 //
-// Seeding: word i (x, y, z, w for i = 0..3) is mix(seed + (i + 1) * 0x9E3779B9) with
-// 32-bit wrap-around, where mix is the MurmurHash3 32-bit finaliser
+// Seeding: word i (x, y, z, w for i = 0..3) is mixBits(seed + (i + 1) * 0x9E3779B9) with
+// 32-bit wrap-around, where mixBits is the MurmurHash3 32-bit finaliser
 //     h ^= h >> 16; h *= 0x85EBCA6B; h ^= h >> 13; h *= 0xC2B2AE35; h ^= h >> 16.
-// mix is a bijection and its four inputs differ, so the four words differ and the state is
+// mixBits is a bijection and its four inputs differ, so the four words differ and the state is
 // never all zero (the one state xorshift cannot leave).
 //
 // Every seed is valid, 0 included. A generator that was never seeded behaves as seeded
 // with 0.
 namespace engine {
+
+// The MurmurHash3 32-bit finaliser used for seeding (above): spreads nearby counters over the
+// whole range, and is a bijection.
+std::uint32_t mixBits(std::uint32_t h);
 
 struct RandomState {
     std::uint32_t x = 0;

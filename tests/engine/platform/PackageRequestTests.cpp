@@ -86,7 +86,8 @@ TEST_F(PackageRequestTest, ADamagedCachedCopyIsDroppedAndFetchedAgain) {
     EXPECT_FALSE(request->fromCache());
     EXPECT_EQ(coinText(*request), "good");
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_NE(log.errors()[0].find("dropping " + packageCachePath("prefabs", 1).string()), std::string::npos);
+    EXPECT_NE(log.errors()[0].find("dropping " + packageCachePath("prefabs", 1).string()),
+              std::string::npos);
 }
 
 TEST_F(PackageRequestTest, MissingAndBrokenLocalPackagesFailWithTheReason) {
@@ -123,7 +124,8 @@ TEST_F(PackageRequestTest, HttpDownloadsKeepTheHeadersAndAreCached) {
 
 TEST_F(PackageRequestTest, HttpErrorsAndTimeOutsFail) {
     tests::LoopbackHttpServer server({{"/not_a_package", Bytes(12, 'x')}}, {"/stalled"});
-    PackageRequestSettings::current().timeoutSeconds = 0.3;
+    // Answers come at once; only the stalled request waits out its time limit.
+    PackageRequestSettings::current().timeoutSeconds = 30.0;
 
     auto missing = PackageRequest::start(server.url("/missing"), 1);
     waitFor(*missing);
@@ -134,6 +136,7 @@ TEST_F(PackageRequestTest, HttpErrorsAndTimeOutsFail) {
     EXPECT_NE(notPackage->error().find("not an asset package"), std::string::npos)
         << notPackage->error();
 
+    PackageRequestSettings::current().timeoutSeconds = 0.3;
     auto stalled = PackageRequest::start(server.url("/stalled"), 1);
     waitFor(*stalled);
     EXPECT_NE(stalled->error().find("time"), std::string::npos) << stalled->error();

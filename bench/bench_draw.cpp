@@ -12,6 +12,7 @@
 #include "CountingAllocator.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/overlay/DevOverlay.h"
 #include "engine/core/Log.h"
 #include "engine/platform/window/Window.h"
 #include "engine/render/Screen.h"
@@ -92,6 +93,37 @@ void BM_DemoFrameWithDrawing(benchmark::State& state) {
     reportFrame(state, *demo.renderer);
 }
 BENCHMARK(BM_DemoFrameWithDrawing)->Unit(benchmark::kMillisecond);
+
+// A drawn frame with the developer overlay over it, hidden and shown: hidden it should cost
+// nothing (no ImGui work, no allocation); shown, what it costs to look at the scene.
+void BM_DemoFrameWithOverlay(benchmark::State& state) {
+    const bool visible = state.range(0) != 0;
+    DemoWorld demo;
+    if (!demo.start(state))
+        return;
+    engine::overlay::DevOverlay overlay(g_window->sdlWindow(),
+                                        static_cast<SDL_GLContext>(g_window->glContext()));
+    overlay.setVisible(visible);
+    for (int i = 0; i < 10; ++i)
+        overlay.frame(demo.loop.world(), kFrameDelta);
+    std::uint64_t allocations = 0;
+    {
+        const bench::AllocationCounter counter;
+        for (auto _ : state) {
+            demo.loop.runFrame(kFrameDelta);
+            overlay.frame(demo.loop.world(), kFrameDelta);
+            glFinish();
+        }
+        allocations = counter.count();
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DemoFrameWithOverlay)
+    ->ArgName("visible")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The same frame headless, for the share of drawing in the frame (time and allocations).
 void BM_DemoFrameHeadless(benchmark::State& state) {

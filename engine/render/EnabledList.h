@@ -32,4 +32,11 @@ private:
     std::vector<T*> items_;
 };
 
+// The one list of T, made on first use with room for `Reserve` entries.
+template <typename T, std::size_t Reserve>
+EnabledList<T>& enabledListOf() {
+    static EnabledList<T> list(Reserve);
+    return list;
+}
+
 }  // namespace engine::render

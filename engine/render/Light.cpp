@@ -8,8 +8,7 @@ namespace engine {
 namespace {
 
 render::EnabledList<Light>& enabledList() {
-    static render::EnabledList<Light> list(16);
-    return list;
+    return render::enabledListOf<Light, 16>();
 }
 
 }  // namespace

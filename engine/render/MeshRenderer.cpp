@@ -12,8 +12,7 @@ namespace engine {
 namespace {
 
 render::EnabledList<MeshRenderer>& enabledList() {
-    static render::EnabledList<MeshRenderer> list(1024);
-    return list;
+    return render::enabledListOf<MeshRenderer, 1024>();
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ namespace engine::render {
 namespace {
 
 EnabledList<PostProcessVolume>& enabledList() {
-    static EnabledList<PostProcessVolume> list(4);
-    return list;
+    return enabledListOf<PostProcessVolume, 4>();
 }
 
 }  // namespace

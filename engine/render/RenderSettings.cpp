@@ -8,8 +8,7 @@ namespace engine {
 namespace {
 
 render::EnabledList<RenderSettings>& enabledList() {
-    static render::EnabledList<RenderSettings> list(8);
-    return list;
+    return render::enabledListOf<RenderSettings, 8>();
 }
 
 }  // namespace

@@ -10,8 +10,7 @@ namespace engine {
 namespace {
 
 render::EnabledList<SpriteRenderer>& enabledList() {
-    static render::EnabledList<SpriteRenderer> list(1024);
-    return list;
+    return render::enabledListOf<SpriteRenderer, 1024>();
 }
 
 }  // namespace

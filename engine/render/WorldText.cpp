@@ -7,8 +7,7 @@ namespace engine {
 namespace {
 
 render::EnabledList<WorldText>& enabledList() {
-    static render::EnabledList<WorldText> list(256);
-    return list;
+    return render::enabledListOf<WorldText, 256>();
 }
 
 }  // namespace

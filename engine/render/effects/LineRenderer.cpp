@@ -11,8 +11,7 @@ namespace engine {
 namespace {
 
 render::EnabledList<LineRenderer>& enabledList() {
-    static render::EnabledList<LineRenderer> list(256);
-    return list;
+    return render::enabledListOf<LineRenderer, 256>();
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ namespace engine {
 namespace {
 
 render::EnabledList<ParticleEffect>& enabledList() {
-    static render::EnabledList<ParticleEffect> list(256);
-    return list;
+    return render::enabledListOf<ParticleEffect, 256>();
 }
 
 constexpr float kMinDuration = 0.05f;

@@ -12,8 +12,7 @@ namespace engine {
 namespace {
 
 render::EnabledList<TrailRenderer>& enabledList() {
-    static render::EnabledList<TrailRenderer> list(256);
-    return list;
+    return render::enabledListOf<TrailRenderer, 256>();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/core/BehaviourCalls.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BulletMath.h"
@@ -46,20 +47,6 @@ bool reports(const Collider& a, const Collider& b, bool trigger) {
     if (trigger)
         return ba || bb;
     return (ba && ba->isDynamic()) || (bb && bb->isDynamic());
-}
-
-// Calls fn on each active and enabled behaviour of the object, by index (a hook may add
-// components), stopping if the object goes away.
-template <typename Fn>
-void forEachBehaviour(const Ref<SceneObject>& object, Fn&& fn) {
-    for (std::size_t i = 0;; ++i) {
-        SceneObject* o = object.get();
-        if (!o || i >= o->components().size())
-            return;
-        auto* behaviour = o->components()[i]->asBehaviour();
-        if (behaviour && behaviour->isActiveAndEnabled())
-            fn(*behaviour);
-    }
 }
 
 }  // namespace
@@ -243,10 +230,10 @@ void ContactTracker::deliver(const PhysicsWorld& world, const Event& event, bool
     };
     const Ref<SceneObject> own(&self->sceneObject());
     const Ref<Body> body(self->attachedBody());
-    forEachBehaviour(own, call);
+    forEachActiveBehaviour(own, call);
     if (live(self) && body && body.get() == self->attachedBody() &&
         &body->sceneObject() != own.get()) {
-        forEachBehaviour(Ref<SceneObject>(&body->sceneObject()), call);
+        forEachActiveBehaviour(Ref<SceneObject>(&body->sceneObject()), call);
     }
 }
 

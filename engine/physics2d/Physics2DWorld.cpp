@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/BehaviourCalls.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics2d/Body2D.h"
@@ -70,16 +71,6 @@ Body2D* nearestBody(const Collider2D& collider) {
 
 bool isDynamic(const b2Fixture* fixture) {
     return fixture->GetBody()->GetType() == b2_dynamicBody;
-}
-
-template <typename Fn>
-void forEachBehaviour(SceneObject& object, Fn&& fn) {
-    // By index: a hook may add components.
-    for (std::size_t i = 0; i < object.components().size(); ++i) {
-        auto* behaviour = object.components()[i]->asBehaviour();
-        if (behaviour && behaviour->isActiveAndEnabled())
-            fn(*behaviour);
-    }
 }
 
 }  // namespace
@@ -474,9 +465,9 @@ void Physics2DWorld::deliver(const Event& event, bool fromA) {
     };
     SceneObject& own = self->sceneObject();
     Body2D* body = self->attachedBody_;
-    forEachBehaviour(own, call);
+    forEachActiveBehaviour(Ref<SceneObject>(&own), call);
     if (live(self) && body && body == self->attachedBody_ && &body->sceneObject() != &own)
-        forEachBehaviour(body->sceneObject(), call);
+        forEachActiveBehaviour(Ref<SceneObject>(&body->sceneObject()), call);
 }
 
 }  // namespace engine

@@ -56,6 +56,13 @@ public:
     }
 };
 
+// Destroys its own object at once when something enters its trigger.
+class DestroyOnEnter : public Behaviour {
+    ENGINE_TYPE("Test::Physics2DDestroyOnEnter", engine::Behaviour)
+public:
+    void onTrigger2DEntered(Collider2D&) override { destroyImmediate(sceneObject()); }
+};
+
 class Physics2D : public EngineTest {
 protected:
     Physics2D() { world().createScene("Main"); }
@@ -235,6 +242,24 @@ TEST_F(Physics2D, AnImpulseChangesTheVelocityAtOnceAndOnlyDynamicBodiesRespond) 
         EXPECT_NEAR(body.velocity().y, row.expected.y + (moves ? gained.y : 0.0f), 1e-3f);
         destroyImmediate(o);
     }
+}
+
+TEST_F(Physics2D, AHookThatDestroysItsOwnObjectAtOnceEndsThatObjectsHooks) {
+    SceneObject& zone = createObject("Zone");
+    zone.addComponent<BoxCollider2D>().setSize({2.0f, 2.0f});
+    zone.getComponent<BoxCollider2D>()->setTrigger(true);
+    zone.addComponent<DestroyOnEnter>();
+    zone.addComponent<Recorder>();  // after the destroyer: must never be called
+    const Ref<SceneObject> zoneRef(zone);
+
+    SceneObject& mover = box({-2.0f, 0.0f, 0.0f}, BodyType2D::Kinematic);
+    mover.addComponent<Driver>().step = {0.1f, 0.0f};
+    auto& moverLog = mover.addComponent<Recorder>();
+
+    frames(20, kStep);
+    EXPECT_FALSE(zoneRef) << "the zone destroyed itself on the first touch";
+    EXPECT_LE(moverLog.count("entered:Zone"), 1);
+    EXPECT_EQ(moverLog.count("stayed:Zone"), 0);
 }
 
 }  // namespace

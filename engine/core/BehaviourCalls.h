@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+// Calls fn on each active and enabled behaviour of the object, by index (a hook may add
+// components), and stops if a hook made the object go away.
+template <typename Fn>
+void forEachActiveBehaviour(const Ref<SceneObject>& object, Fn&& fn) {
+    for (std::size_t i = 0;; ++i) {
+        SceneObject* o = object.get();
+        if (!o || i >= o->components().size())
+            return;
+        Behaviour* behaviour = o->components()[i]->asBehaviour();
+        if (behaviour && behaviour->isActiveAndEnabled())
+            fn(*behaviour);
+    }
+}
+
+}  // namespace engine

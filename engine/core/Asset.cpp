@@ -46,6 +46,27 @@ void AssetLibrary::add(std::string_view kind, std::string_view name, std::shared
     cache_[std::string(kind) + ":" + std::string(name)] = std::move(asset);
 }
 
+bool AssetLibrary::remove(std::string_view kind, std::string_view name) {
+    auto it = cache_.find(std::string(kind) + ":" + std::string(name));
+    if (it == cache_.end())
+        return false;
+    cache_.erase(it);
+    return true;
+}
+
+int AssetLibrary::unloadUnusedAssets() {
+    int dropped = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.use_count() == 1) {
+            it = cache_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 void AssetLibrary::clearCache() {
     cache_.clear();
 }

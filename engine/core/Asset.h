@@ -55,6 +55,11 @@ public:
 
     // Puts an asset made in code under a name (tests, generated content).
     void add(std::string_view kind, std::string_view name, std::shared_ptr<Asset> asset);
+    // Forgets one cached asset; holders of it keep their copy. False when it was not cached.
+    bool remove(std::string_view kind, std::string_view name);
+    // Drops every cached asset that nothing outside the library holds any more, so the next
+    // use loads it again. Returns how many were dropped.
+    int unloadUnusedAssets();
     void clearCache();
 
 private:

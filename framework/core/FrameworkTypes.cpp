@@ -10,6 +10,7 @@
 #include "framework/services/AnalyticsManager_HostImpl.h"
 #include "framework/sound/PlaySFX.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/utils/UtilsTypes.h"
 
 namespace BrumelGameEngine {
 
@@ -24,6 +25,7 @@ void registerFrameworkTypes() {
     engine::registerType<PoolObject>();
     engine::registerType<SoundManager>();
     engine::registerType<PlaySFX>();
+    registerFrameworkUtilsTypes();
 }
 
 }  // namespace BrumelGameEngine

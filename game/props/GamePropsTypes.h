@@ -1,0 +1,8 @@
+#pragma once
+
+namespace BrumelGame {
+
+// Makes the props and cameras of the game loadable from data.
+void registerGamePropsTypes();
+
+}  // namespace BrumelGame

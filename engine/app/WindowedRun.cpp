@@ -18,6 +18,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/window/SdlInputSource.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlDeviceFigures.h"
 #include "engine/render/gl/GlReadback.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -116,6 +117,7 @@ int Run::execute() {
         logError(e.what());
         return 2;
     }
+    render::gl::publishDeviceFigures();
     loop_.world().addSystem(*renderer);
     loop_.setDrawing(true);
     if (hooks_.opened)

@@ -14,6 +14,10 @@ namespace engine {
 class Scene;
 class World;
 
+// How eagerly background loads go on. Loading here already advances one step per frame, so
+// the setting is only stored and reported; a threaded loader would honour it.
+enum class ThreadPriority { Low, BelowNormal, Normal, High };
+
 enum class LoadMode {
     Single,    // every loaded scene is unloaded first; objects kept across loads stay
     Additive,  // added beside the loaded scenes
@@ -56,12 +60,18 @@ public:
 
     void advanceLoading() override;
 
+    ThreadPriority backgroundLoadingPriority() const { return backgroundLoadingPriority_; }
+    void setBackgroundLoadingPriority(ThreadPriority priority) {
+        backgroundLoadingPriority_ = priority;
+    }
+
 private:
     struct Job;
     void unloadAllForSingleMode();
 
     World& world_;
     std::deque<std::unique_ptr<Job>> queue_;
+    ThreadPriority backgroundLoadingPriority_ = ThreadPriority::Normal;
 };
 
 }  // namespace engine

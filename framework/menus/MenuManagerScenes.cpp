@@ -1,0 +1,80 @@
+// Menus that live in scenes of their own, and the scenes menus depend on.
+#include <algorithm>
+
+#include "engine/core/Asset.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/MenuManager.h"
+#include "framework/resources/ResourceManager.h"
+
+namespace BrumelGameEngine {
+
+engine::Routine MenuManager::LoadSceneAndShowMenu(std::string sceneName, Callback cbk) {
+    const bool loaded = engine::SceneManager::current().findScene(sceneName) != nullptr;
+    if (!loaded &&
+        std::find(sceneLoaded.begin(), sceneLoaded.end(), sceneName) == sceneLoaded.end()) {
+        sceneLoaded.push_back(sceneName);
+        co_await ResourceManager::Instance()->LoadScene(sceneName, engine::LoadMode::Additive);
+    }
+    co_await engine::nextFrame();
+    if (cbk)
+        cbk();
+}
+
+engine::Routine MenuManager::UnloadMenuScene(engine::Ref<Menu> menu) {
+    Menu* closed = menu.get();
+    const std::string* mapped = closed ? mappedScene(closed->nameID) : nullptr;
+    if (!mapped || !engine::SceneManager::current().findScene(*mapped))
+        co_return;
+    const std::string sceneName = *mapped;
+    UnRegisterMenu(closed);
+    co_await ResourceManager::Instance()->UnloadScene(sceneName);
+    std::erase(sceneLoaded, sceneName);
+    co_await engine::nextFrame();
+
+    // Every second menu-scene unload sweeps the assets nothing holds any more. Memory here
+    // is freed as soon as its last owner lets go (there is no garbage collector to run), so
+    // the sweep is all there is to do.
+    if (++counterScene > 1) {
+        engine::AssetLibrary::instance().unloadUnusedAssets();
+        counterScene = 0;
+    }
+}
+
+void MenuManager::PreloadMenu(std::string_view menuName, std::function<void(Menu*)> cbk) {
+    const std::string* scene = mappedScene(menuName);
+    if (!scene) {
+        if (cbk)
+            cbk(GetMenu(menuName));
+        return;
+    }
+    startRoutine(
+        LoadSceneAndShowMenu(*scene, [this, name = std::string(menuName), cbk = std::move(cbk)] {
+            if (cbk)
+                cbk(GetMenu(name));
+        }));
+}
+
+void MenuManager::AddDependencies(std::string_view menuName) {
+    auto counter = menuDependencies.find(menuName);
+    if (counter == menuDependencies.end())
+        counter = menuDependencies.emplace(std::string(menuName), 0).first;
+    ++counter->second;
+    engine::SceneManager& scenes = engine::SceneManager::current();
+    if (counter->second == 1 && !scenes.findScene(menuName)) {
+        scenes.setBackgroundLoadingPriority(engine::ThreadPriority::Low);
+        scenes.loadSceneAsync(menuName, engine::LoadMode::Additive);
+    }
+}
+
+void MenuManager::RemoveDependencies(std::string_view menuName) {
+    auto counter = menuDependencies.find(menuName);
+    if (counter == menuDependencies.end())
+        counter = menuDependencies.emplace(std::string(menuName), 0).first;
+    --counter->second;
+    engine::SceneManager& scenes = engine::SceneManager::current();
+    if (counter->second <= 0 && scenes.findScene(menuName))
+        scenes.unloadSceneAsync(menuName);
+}
+
+}  // namespace BrumelGameEngine

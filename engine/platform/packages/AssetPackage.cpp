@@ -200,8 +200,9 @@ std::vector<std::uint8_t> writeAssetPackage(std::vector<AssetPackageFile> files)
         throw AssetPackageError("too many files for one package (" + std::to_string(files.size()) +
                                 ")");
 
-    std::vector<std::uint8_t> out;
-    out.insert(out.end(), kPackageMagic, kPackageMagic + 4);
+    // Built from the magic rather than inserted into an empty vector: GCC 12 warns falsely
+    // about the insert.
+    std::vector<std::uint8_t> out(kPackageMagic, kPackageMagic + 4);
     putLittleEndian(out, kPackageFormatVersion);
     putLittleEndian(out, std::uint16_t{0});
     putLittleEndian(out, static_cast<std::uint32_t>(files.size()));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CountingAllocator.h"
+#include "EngineBenchmarkMain.h"
 #include "SteadyFrames.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/app/EngineTypes.h"
@@ -180,11 +181,5 @@ BENCHMARK(BM_MenuLogLine);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::registerEngineTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithEngineTypes(argc, argv);
 }

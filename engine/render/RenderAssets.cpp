@@ -1,8 +1,5 @@
 #include "engine/render/RenderAssets.h"
 
-#include <stb_image.h>
-
-#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +8,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ObjReader.h"
@@ -25,10 +23,6 @@ namespace engine::render {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Larger images would not fit a phone's texture units anyway; the bound keeps a corrupt
-// header from asking for gigabytes.
-constexpr int kMaxImageSide = 8192;
 
 void requirePlainName(std::string_view kind, const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos ||
@@ -62,30 +56,12 @@ std::shared_ptr<Texture> loadImage(const fs::path& file, bool repeatByDefault) {
     const auto bytes = files::readAll(file);
     if (!bytes)
         throw AssetError("image file " + file.string() + " does not exist");
-    if (bytes->size() > static_cast<std::size_t>(INT_MAX))
-        throw AssetError("image file " + file.string() + " is too large");
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height,
-                               &channels)) {
-        throw AssetError("image file " + file.string() +
-                         " cannot be read: " + stbi_failure_reason());
+    std::shared_ptr<Texture> texture;
+    try {
+        texture = decodeImage(*bytes, repeatByDefault);
+    } catch (const ImageDecodeError& e) {
+        throw AssetError("image file " + file.string() + " " + e.what());
     }
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
-        throw AssetError("image file " + file.string() + " is " + std::to_string(width) + " x " +
-                         std::to_string(height) + " pixels; at most " +
-                         std::to_string(kMaxImageSide) + " on a side");
-    }
-    stbi_uc* pixels = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width,
-                                            &height, &channels, 4);
-    if (!pixels)
-        throw AssetError("image file " + file.string() +
-                         " cannot be decoded: " + stbi_failure_reason());
-    auto texture = std::make_shared<Texture>();
-    texture->width = width;
-    texture->height = height;
-    texture->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
-    texture->repeat = repeatByDefault;
 
     fs::path settings = file;
     settings.replace_extension(".texture.json");

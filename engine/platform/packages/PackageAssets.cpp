@@ -1,8 +1,5 @@
 #include "engine/platform/packages/PackageAssets.h"
 
-#include <stb_image.h>
-
-#include <climits>
 #include <exception>
 
 #include "engine/audio/AudioClip.h"
@@ -12,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -21,10 +19,6 @@
 
 namespace engine::platform {
 namespace {
-
-// Same bound as images from the packaged data folder: a damaged header cannot ask for
-// gigabytes.
-constexpr int kMaxImageSide = 8192;
 
 // Which package last gave each asset library key, so unloading one package does not take a
 // name away from another that gave it since. Never destroyed: packages still held by other
@@ -61,30 +55,14 @@ void readRecord(const AssetPackage& package, const std::string& path, T& target)
     readFields(typeOf<T>(), &target, data, ctx);
 }
 
-std::shared_ptr<Texture> decodeImage(const AssetPackage& package, const std::string& path,
-                                     bool repeat) {
-    const auto bytes = *package.read(path);
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-        failFile(package, path, "the image is too large");
-    int width = 0, height = 0, channels = 0;
-    const int size = static_cast<int>(bytes.size());
-    if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels))
-        failFile(package, path, std::string("the image cannot be read: ") + stbi_failure_reason());
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
-        failFile(package, path,
-                 "the image is " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels; at most " + std::to_string(kMaxImageSide) + " on a side");
+std::shared_ptr<Texture> packagedImage(const AssetPackage& package, const std::string& path,
+                                       bool repeat) {
+    std::shared_ptr<Texture> texture;
+    try {
+        texture = engine::decodeImage(*package.read(path), repeat);
+    } catch (const ImageDecodeError& e) {
+        failFile(package, path, std::string("the image ") + e.what());
     }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
-    if (!pixels)
-        failFile(package, path,
-                 std::string("the image cannot be decoded: ") + stbi_failure_reason());
-    auto texture = std::make_shared<Texture>();
-    texture->width = width;
-    texture->height = height;
-    texture->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
-    texture->repeat = repeat;
     const std::string settings = withoutSuffix(path, ".png") + ".texture.json";
     if (package.contains(settings))
         readRecord(package, settings, *texture);
@@ -120,12 +98,12 @@ std::shared_ptr<PackageAssets> PackageAssets::load(std::shared_ptr<const AssetPa
     // Kinds in the order they can refer to each other: a sprite cuts a texture, a material
     // uses textures, a template uses all of them.
     for (const std::string& path : pkg.pathsUnder("textures", ".png"))
-        self.publish(self.textures_, assetNameOf(path, ".png"), decodeImage(pkg, path, true));
+        self.publish(self.textures_, assetNameOf(path, ".png"), packagedImage(pkg, path, true));
 
     for (const std::string& path : pkg.pathsUnder("sprites", ".png")) {
         const std::string name = assetNameOf(path, ".png");
         if (!self.textures_.count(name))
-            self.publish(self.textures_, name, decodeImage(pkg, path, false));
+            self.publish(self.textures_, name, packagedImage(pkg, path, false));
     }
     for (const std::string& path : pkg.pathsUnder("sprites", ".png")) {
         const std::string name = assetNameOf(path, ".png");

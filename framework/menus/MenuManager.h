@@ -122,6 +122,11 @@ public:
 private:
     enum Slot { PageSlot = 0, HeaderSlot = 1, FooterSlot = 2, PopupSlot = 3 };
 
+    // Waits until the menu's object is active (or stopRoutine is set), then switches its
+    // buttons with `switchButtons`. Ends without switching when the menu is destroyed.
+    engine::Routine SwitchButtonsWhenActive(engine::Ref<Menu> menu,
+                                            void (Menu::*switchButtons)(bool));
+
     // Closes `waitClosed`, then opens `toOpen` (either may be empty, both may be the same
     // menu), each by playing its animation to its "CLOSED_n" or "OPEN_n" state, then runs
     // `onFinished`. All waits are whole frames or real time: it completes at time scale 0.

@@ -17,26 +17,24 @@ void MenuManager::UpdateContentCbk(bool isOk) {
         UpdateContent();
 }
 
-engine::Routine MenuManager::InactiveButtonsRoutine(engine::Ref<Menu> menu) {
+engine::Routine MenuManager::SwitchButtonsWhenActive(engine::Ref<Menu> menu,
+                                                     void (Menu::*switchButtons)(bool)) {
     for (;;) {
-        const bool ready = stopRoutine || (menu && menu->sceneObject().activeInHierarchy());
-        if (ready)
+        if (!menu)
+            co_return;
+        if (stopRoutine || menu->sceneObject().activeInHierarchy())
             break;
         co_await engine::nextFrame();
     }
-    if (menu)
-        menu->InactiveButtons(false);
+    ((*menu).*switchButtons)(false);
+}
+
+engine::Routine MenuManager::InactiveButtonsRoutine(engine::Ref<Menu> menu) {
+    return SwitchButtonsWhenActive(std::move(menu), &Menu::InactiveButtons);
 }
 
 engine::Routine MenuManager::ActiveButtonsRoutine(engine::Ref<Menu> menu) {
-    for (;;) {
-        const bool ready = stopRoutine || (menu && menu->sceneObject().activeInHierarchy());
-        if (ready)
-            break;
-        co_await engine::nextFrame();
-    }
-    if (menu)
-        menu->ActiveButtons(false);
+    return SwitchButtonsWhenActive(std::move(menu), &Menu::ActiveButtons);
 }
 
 void MenuManager::BackTrigger() {

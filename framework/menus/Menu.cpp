@@ -1,6 +1,5 @@
 #include "framework/menus/Menu.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "framework/core/CoreManager.h"
@@ -175,7 +174,7 @@ void Menu::AnimationClosedEnded() {
 }
 
 void Menu::BackTrigger() {
-    if (!isReady || isLocked())
+    if (!canGoBack())
         return;
     MenuManager* manager = MenuManager::Instance();
     manager->ShowMenu(_lastMenu.empty() ? manager->LastMenu : _lastMenu);

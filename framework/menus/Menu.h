@@ -85,6 +85,8 @@ public:
     void ShowPopup(std::string popupID);
 
 protected:
+    // The back action works only on a menu that has finished opening and takes touches.
+    bool canGoBack() const { return isReady && !isLocked(); }
     // Sets the app's frame rate to `fps` unless the core manager leaves the rate alone.
     static void applyMenuFrameRate(int fps);
 

@@ -112,9 +112,13 @@ void MenuManager::RegisterMenu(Menu* menu) {
         register_.erase(same);
     }
     register_.push_back(menu);
-    engine::SceneObject& object = menu->sceneObject();
-    if (object.activeSelf() != menu->AlwaysActive)
-        object.setActive(menu->AlwaysActive);
+    matchAlwaysActive(*menu);
+}
+
+void MenuManager::matchAlwaysActive(Menu& menu) {
+    engine::SceneObject& object = menu.sceneObject();
+    if (object.activeSelf() != menu.AlwaysActive)
+        object.setActive(menu.AlwaysActive);
 }
 
 void MenuManager::UnRegisterMenu(Menu* menu) {

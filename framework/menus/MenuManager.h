@@ -153,6 +153,13 @@ private:
     engine::Routine ShowMappedNotification(std::string menuName, std::string sceneName);
     void OnOpenPopup(Popup* popup, const Action& cbk);
 
+    // The slots whose lock state LockMenu saves and UnlockMenu gives back.
+    static constexpr Slot kSavedSlots[] = {PageSlot, HeaderSlot, FooterSlot, PopupSlot};
+
+    // Sets the menu's object active exactly when it is AlwaysActive (a closed menu's state),
+    // touching the flag only when it has to change.
+    static void matchAlwaysActive(Menu& menu);
+
     engine::Ref<Menu>& slot(Slot which);
     // Focus then unlock, or unfocus then lock, the page, header and footer that are filled.
     void focusPanels(bool focus);

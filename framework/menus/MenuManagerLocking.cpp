@@ -5,8 +5,7 @@
 namespace BrumelGameEngine {
 
 void MenuManager::LockMenu(bool _preserveState) {
-    const Slot saved[] = {PageSlot, HeaderSlot, FooterSlot, PopupSlot};
-    for (Slot which : saved) {
+    for (Slot which : kSavedSlots) {
         if (!_preserveState)
             isUnlocked[which] = true;
         else if (const Menu* menu = slot(which).get())
@@ -20,8 +19,7 @@ void MenuManager::LockMenu(bool _preserveState) {
 }
 
 void MenuManager::UnlockMenu() {
-    const Slot saved[] = {PageSlot, HeaderSlot, FooterSlot, PopupSlot};
-    for (Slot which : saved) {
+    for (Slot which : kSavedSlots) {
         if (Menu* menu = slot(which).get(); menu && isUnlocked[which])
             menu->Unlock();
     }

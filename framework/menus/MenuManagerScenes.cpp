@@ -1,5 +1,8 @@
 // Menus that live in scenes of their own, and the scenes menus depend on.
 #include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Asset.h"
 #include "engine/scene/SceneManager.h"
@@ -8,6 +11,16 @@
 #include "framework/resources/ResourceManager.h"
 
 namespace BrumelGameEngine {
+
+namespace {
+// The count of menus needing `sceneName`; a scene seen for the first time counts from 0.
+int& dependencyCount(std::map<std::string, int, std::less<>>& counts, std::string_view sceneName) {
+    auto counter = counts.find(sceneName);
+    if (counter == counts.end())
+        counter = counts.emplace(std::string(sceneName), 0).first;
+    return counter->second;
+}
+}  // namespace
 
 engine::Routine MenuManager::LoadSceneAndShowMenu(std::string sceneName, Callback cbk) {
     const bool loaded = engine::SceneManager::current().findScene(sceneName) != nullptr;
@@ -56,24 +69,18 @@ void MenuManager::PreloadMenu(std::string_view menuName, std::function<void(Menu
 }
 
 void MenuManager::AddDependencies(std::string_view menuName) {
-    auto counter = menuDependencies.find(menuName);
-    if (counter == menuDependencies.end())
-        counter = menuDependencies.emplace(std::string(menuName), 0).first;
-    ++counter->second;
+    const int count = ++dependencyCount(menuDependencies, menuName);
     engine::SceneManager& scenes = engine::SceneManager::current();
-    if (counter->second == 1 && !scenes.findScene(menuName)) {
+    if (count == 1 && !scenes.findScene(menuName)) {
         scenes.setBackgroundLoadingPriority(engine::ThreadPriority::Low);
         scenes.loadSceneAsync(menuName, engine::LoadMode::Additive);
     }
 }
 
 void MenuManager::RemoveDependencies(std::string_view menuName) {
-    auto counter = menuDependencies.find(menuName);
-    if (counter == menuDependencies.end())
-        counter = menuDependencies.emplace(std::string(menuName), 0).first;
-    --counter->second;
+    const int count = --dependencyCount(menuDependencies, menuName);
     engine::SceneManager& scenes = engine::SceneManager::current();
-    if (counter->second <= 0 && scenes.findScene(menuName))
+    if (count <= 0 && scenes.findScene(menuName))
         scenes.unloadSceneAsync(menuName);
 }
 

@@ -36,18 +36,13 @@ engine::detail::WaitAwaiter animationWaitStep(engine::AnimationController& contr
     return length > 0.0f ? engine::realSeconds(length) : engine::endOfFrame();
 }
 
-// A menu that is not kept active while closed goes inactive, touching the flag only when it
-// has to change.
-void matchAlwaysActive(Menu& menu) {
-    engine::SceneObject& object = menu.sceneObject();
-    if (object.activeSelf() != menu.AlwaysActive)
-        object.setActive(menu.AlwaysActive);
-}
-
-void enableController(Menu& menu) {
-    if (engine::AnimationController* controller = menu.animator();
-        controller && !controller->enabled())
-        controller->setEnabled(true);
+// True when the controller was off and has been switched on: it starts playing next frame.
+bool enableController(Menu& menu) {
+    engine::AnimationController* controller = menu.animator();
+    if (!controller || controller->enabled())
+        return false;
+    controller->setEnabled(true);
+    return true;
 }
 
 }  // namespace
@@ -74,11 +69,8 @@ engine::Routine MenuManager::OpenPanelDeleyed(engine::Ref<Menu> toOpen,
 
     const bool closedOne = static_cast<bool>(waitClosed);
     if (closedOne) {
-        if (engine::AnimationController* controller = waitClosed->animator();
-            controller && !controller->enabled()) {
-            controller->setEnabled(true);
+        if (enableController(*waitClosed))
             co_await engine::nextFrame();
-        }
         if (Menu* closing = waitClosed.get()) {
             closing->setIsOpen(false);
             timeElapsed = 0.0f;

@@ -23,7 +23,7 @@ void Popup::AnimationClosedEnded() {
 }
 
 void Popup::BackTrigger() {
-    if (!isReady || isLocked())
+    if (!canGoBack())
         return;
     MenuManager::Instance()->HidePopup(this, false);
 }

@@ -31,10 +31,6 @@ engine::SceneObject* childObject(const engine::Ref<engine::ui::RectTransform>& p
     return child ? child->sceneObject() : nullptr;
 }
 
-engine::ui::Toggle* toggleOf(engine::SceneObject* dot) {
-    return dot ? dot->getComponent<engine::ui::Toggle>() : nullptr;
-}
-
 }  // namespace
 
 void ClampSlider::describe(engine::TypeInfo<ClampSlider>& t) {
@@ -74,6 +70,15 @@ int ClampSlider::pageCount() const {
     return container ? container->transform().childCount() : 0;
 }
 
+int ClampSlider::usablePageCount() const {
+    // A max above the page count must not send the carousel past its last page.
+    return std::min(pageCount(), _max);
+}
+
+bool ClampSlider::isUsablePage(int id) const {
+    return id >= 0 && id < usablePageCount();
+}
+
 void ClampSlider::onCreate() {
     setMax(pageCount());
 }
@@ -106,9 +111,7 @@ void ClampSlider::Next() {
     if (!canMove)
         return;
     _currentIndex += 1;
-    // The last page that exists and is usable: a max above the page count must not send the
-    // carousel past its last page.
-    const int last = std::min(pageCount(), _max) - 1;
+    const int last = usablePageCount() - 1;
     if (_currentIndex > last)
         _currentIndex = std::max(0, last);
     startMoveToCurrent();
@@ -132,7 +135,7 @@ void ClampSlider::Select(int id) {
     if (!canMove)
         return;
     engine::log("Select " + std::to_string(id));
-    if (id < 0 || id >= pageCount() || id >= _max)
+    if (!isUsablePage(id))
         return;
     _currentIndex = id;
     if (beforeSliderMove)
@@ -163,10 +166,9 @@ void ClampSlider::SelectWithToggle(bool value) {
 void ClampSlider::Set(int id) {
     if (!canMove)
         return;
-    if (id < 0 || id >= pageCount() || id >= _max) {
+    if (!isUsablePage(id)) {
         engine::logError("ClampSlider " + sceneObject().path() + ": Set(" + std::to_string(id) +
-                         ") is outside its " + std::to_string(std::min(pageCount(), _max)) +
-                         " usable pages");
+                         ") is outside its " + std::to_string(usablePageCount()) + " usable pages");
         return;
     }
     _currentIndex = id;
@@ -215,7 +217,7 @@ void ClampSlider::selectCurrentDot() {
         if (auto* events = holder->getComponent<engine::ui::EventSystem>())
             events->setSelected(dot);
     }
-    engine::ui::Toggle* toggle = toggleOf(dot);
+    auto* toggle = dot->getComponent<engine::ui::Toggle>();
     if (!toggle)
         return;
     // The dot's event comes back to SelectWithToggle within setIsOn. Ignore exactly that one:
@@ -276,11 +278,8 @@ void ClampSlider::onDrag(const engine::ui::PointerEventData& event) {
         return;
     float x = container->anchoredPosition.x + (event.position.x - mlastPosition.x);
     mlastPosition = glm::vec3(event.position, 0.0f);
-    if (const engine::SceneObject* last = childObject(listContainer, _max - 1)) {
-        const float limit = last->transform().localPosition().x;
-        if (limit < x)
-            x = limit;
-    }
+    if (const engine::SceneObject* last = childObject(listContainer, _max - 1))
+        x = std::min(x, last->transform().localPosition().x);
     container->anchoredPosition.x = x;
 }
 

@@ -97,6 +97,9 @@ private:
     void setContainerX(float x);
     void selectCurrentDot();
     int pageCount() const;
+    // Pages that exist and lie below `max`.
+    int usablePageCount() const;
+    bool isUsablePage(int id) const;
 
     // The menus were locked by a swipe and are unlocked when its move ends; moves started
     // otherwise leave a lock taken by someone else alone.

@@ -39,12 +39,11 @@ void TweenAlpha::Reset() {
 void TweenAlpha::onFrame() {
     if (!isOn)
         return;
-    float dt = frameDelta();
     if (loopsDone()) {
         isOn = false;
         return;
     }
-    dt *= speed;
+    const float dt = frameDelta() * speed;
     if (alphaUp) {
         color.a += dt;
         if (color.a >= maxAlpha) {

@@ -14,13 +14,12 @@ void TweenRotate::onFrame() {
     engine::SceneObject* target = tweenObj.get();
     if (!target || !isOn)
         return;
-    const float dt = frameDelta();
     if (loopsDone()) {
         isOn = false;
         return;
     }
     engine::Transform& turned = target->transform();
-    const float step = dt * speed;
+    const float step = frameDelta() * speed;
     if (loopValue) {
         turned.rotate(glm::vec3(0.0f, 0.0f, step));
         return;

@@ -15,6 +15,8 @@ namespace {
 // must not throw the object far off its curve.
 constexpr float kTimeBudget = 2.0f;
 constexpr float kLongestStep = 0.05f;
+// Speeds and distances are tuned for a 1000-pixel-high screen and scale with the height.
+constexpr float kReferenceScreenHeight = 1000.0f;
 
 // Rescales `v` to `length`; a zero vector stays zero rather than becoming NaN.
 glm::vec3 withLength(glm::vec3 v, float length) {
@@ -41,15 +43,15 @@ engine::Routine MoveObjectUITo::MoveTo() {
 }
 
 engine::Routine MoveObjectUITo::move(engine::Ref<MoveObjectUITo> self) {
-    const float screenFactor = static_cast<float>(engine::Screen::height()) / 1000.0f;
+    const float screenFactor =
+        static_cast<float>(engine::Screen::height()) / kReferenceScreenHeight;
     MoveObjectUITo* mover = self.get();
     if (!mover)
         co_return;
     const float homingSpeed = mover->moveSpeed * screenFactor;
     mover->_isMoving = true;
     mover->startPosition.z = mover->endPosition.z;
-    engine::Transform& moved = mover->transform();
-    moved.setPosition(mover->startPosition);
+    mover->transform().setPosition(mover->startPosition);
     mover->direction = mover->endPosition - mover->startPosition;
 
     // First shoot away from the target, with some spread.

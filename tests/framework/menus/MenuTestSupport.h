@@ -4,6 +4,8 @@
 // controller (or the small controllers of tests/data/menus), hooks recorded in one list, and
 // frame stepping until something has happened.
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "framework/resources/AssetPackageManager.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/platform/packages/PackageRequest.h"
@@ -12,6 +13,26 @@ AssetPackageManager::dictAssetPackageRefs() {
     static std::map<std::string, AssetPackageRef> refs;
     return refs;
 }
+
+namespace {
+
+// A failed request counts as timed out when its text says "time". The text may name the
+// package's location, which must not count: a package under ".../runtime/" that is simply
+// missing is an error, not a time-out.
+bool saysTimedOut(std::string text, const std::string& location) {
+    std::string_view place = location;
+    if (place.starts_with("file://"))
+        place.remove_prefix(7);
+    for (const std::string_view named : {std::string_view(location), place}) {
+        if (named.empty())
+            continue;
+        for (std::size_t at = text.find(named); at != std::string::npos; at = text.find(named))
+            text.erase(at, named.size());
+    }
+    return text.find("time") != std::string::npos;
+}
+
+}  // namespace
 
 std::string AssetPackageManager::Key(const std::string& url, int version) {
     return url + std::to_string(version);
@@ -40,7 +61,9 @@ engine::Routine AssetPackageManager::downloadAssetPackage(std::string url, int v
         }
     }
     if (!assets) {
-        if (error.find("time") != std::string::npos) {
+        // Only the request itself can time out; a package that arrived but cannot be used
+        // is an error whatever its text says.
+        if (request->failed() && saysTimedOut(error, request->location())) {
             engine::log("Time out Asset Bundles");
             co_return;
         }

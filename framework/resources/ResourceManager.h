@@ -20,7 +20,8 @@
 
 namespace engine::platform {
 struct DeviceFigures;
-}
+class PackageAssets;
+}  // namespace engine::platform
 
 namespace BrumelGameEngine {
 
@@ -99,9 +100,10 @@ public:
 private:
     engine::Routine StartUpRoutine();
     engine::Routine DownloadScheduleRoutine();
-    // The packages the download schedule and the loaded checks walk when not loading from
-    // packages, in their order.
+    // The first entry of assetPackages with that BundleName, or null.
     const MyAssetPackage* FindAssetPackage(const std::string& name) const;
+    // The loaded package "prefabs" at the current version, or null.
+    engine::platform::PackageAssets* TemplatesPackage() const;
 
     void NextLoadStep(bool isDone);
     void ShowLoadingIndicator();

@@ -26,6 +26,11 @@ constexpr std::size_t kCheckedPackages = 8;
 
 constexpr const char* kTemplatesPackage = "prefabs";
 
+// Whether the package of a remote entry is in the package cache.
+bool isCached(const MyAssetPackage& entry) {
+    return AssetPackageManager::getAssetPackage(entry.url, entry.assetPackageDescriptor.version);
+}
+
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -99,8 +104,7 @@ engine::Routine ResourceManager::DownloadScheduleRoutine() {
 
 bool ResourceManager::checkAssetPackageIsLoaded(const std::string& name) const {
     const MyAssetPackage* entry = FindAssetPackage(name);
-    return entry &&
-           AssetPackageManager::getAssetPackage(entry->url, entry->assetPackageDescriptor.version);
+    return entry && isCached(*entry);
 }
 
 bool ResourceManager::checkAllAssetPackagesIsLoaded(int& nbLoaded, int& nbTotal) const {
@@ -109,8 +113,7 @@ bool ResourceManager::checkAllAssetPackagesIsLoaded(int& nbLoaded, int& nbTotal)
         nbTotal = static_cast<int>(assetPackages.size());
         bool all = true;
         for (const MyAssetPackage& entry : assetPackages) {
-            if (AssetPackageManager::getAssetPackage(entry.url,
-                                                     entry.assetPackageDescriptor.version))
+            if (isCached(entry))
                 ++nbLoaded;
             else
                 all = false;
@@ -126,10 +129,14 @@ bool ResourceManager::checkAllAssetPackagesIsLoaded(int& nbLoaded, int& nbTotal)
     return true;
 }
 
+engine::platform::PackageAssets* ResourceManager::TemplatesPackage() const {
+    return AssetPackageManager::getAssetPackage(basePath + kTemplatesPackage,
+                                                StreamingAssetsVersion);
+}
+
 engine::AssetRef<engine::Template> ResourceManager::GetTemplate(
     const std::string& templateName) const {
-    const engine::platform::PackageAssets* prefabs =
-        AssetPackageManager::getAssetPackage(basePath + kTemplatesPackage, StreamingAssetsVersion);
+    const engine::platform::PackageAssets* prefabs = TemplatesPackage();
     return prefabs ? prefabs->findTemplate(templateName) : nullptr;
 }
 
@@ -139,8 +146,7 @@ engine::SceneObject* ResourceManager::InstantiateTemplate(
         return original ? &engine::instantiate(*original) : nullptr;
     if (!original)
         return nullptr;
-    engine::platform::PackageAssets* prefabs =
-        AssetPackageManager::getAssetPackage(basePath + kTemplatesPackage, StreamingAssetsVersion);
+    engine::platform::PackageAssets* prefabs = TemplatesPackage();
     const engine::AssetRef<engine::Template> packaged =
         prefabs ? prefabs->findTemplate(original->name()) : nullptr;
     if (!packaged) {
@@ -148,6 +154,7 @@ engine::SceneObject* ResourceManager::InstantiateTemplate(
                          kTemplatesPackage);
         return nullptr;
     }
+    // Cloned through the package, so that unloading it with allObjects destroys the clone.
     return &prefabs->instantiate(*packaged);
 }
 

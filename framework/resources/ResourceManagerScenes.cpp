@@ -9,22 +9,15 @@ engine::Routine ResourceManager::LoadScene(std::string id, engine::LoadMode scen
     if (scenes.findScene(id))
         co_return;
     engine::log("Load scene: " + id);
-    const engine::AsyncOperation operation = scenes.loadSceneAsync(id, sceneMode);
-    if (!operation)
-        co_return;
-    while (!operation.isDone())
-        co_await engine::nextFrame();
+    // An empty operation (no scene of that name) ends the wait at once.
+    co_await scenes.loadSceneAsync(id, sceneMode);
 }
 
 engine::Routine ResourceManager::UnloadScene(std::string id) {
     auto& scenes = engine::SceneManager::current();
     if (!scenes.findScene(id))
         co_return;
-    const engine::AsyncOperation operation = scenes.unloadSceneAsync(id);
-    if (!operation)
-        co_return;
-    while (!operation.isDone())
-        co_await engine::nextFrame();
+    co_await scenes.unloadSceneAsync(id);
 }
 
 void ResourceManager::LoadLevel(std::string id, engine::LoadMode sceneMode) {

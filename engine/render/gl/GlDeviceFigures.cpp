@@ -19,9 +19,10 @@ int videoMemoryMB() {
         return kilobytes / 1024;
     }
     if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
-        GLint free[4] = {};
-        glGetIntegerv(kAtiTextureFreeMemory, free);
-        return free[0] / 1024;
+        // The query writes four figures (the first is the free total): one GLint would overflow.
+        GLint freeKilobytes[4] = {};
+        glGetIntegerv(kAtiTextureFreeMemory, freeKilobytes);
+        return freeKilobytes[0] / 1024;
     }
     return -1;
 }

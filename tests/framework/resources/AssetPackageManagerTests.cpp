@@ -3,6 +3,9 @@
 // what a loaded package holds.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/LoopbackHttpServer.h"
@@ -231,6 +234,16 @@ TEST_F(PackageCacheTest, APackageWithABrokenTemplateIsNotKeptAndNamesTheFile) {
     EXPECT_TRUE(AssetPackageManager::dictAssetPackageRefs().empty());
     EXPECT_NE(firstError().find("templates/Bad.template.json"), std::string::npos) << firstError();
     EXPECT_THROW(engine::AssetLibrary::instance().load<engine::Material>("Gold"), std::exception);
+}
+
+TEST_F(PackageCacheTest, ALocationThatSaysTimeDoesNotTurnOtherErrorsIntoTimeOuts) {
+    const std::string missing = (packaged / "runtime" / "prefabs").string();
+    load(missing, 1);
+    EXPECT_FALSE(log.contains("Time out Asset Bundles"));
+    EXPECT_NE(firstError().find("WWW download:"), std::string::npos) << firstError();
+    load("file://" + missing, 1);
+    EXPECT_FALSE(log.contains("Time out Asset Bundles"));
+    EXPECT_TRUE(AssetPackageManager::dictAssetPackageRefs().empty());
 }
 
 }  // namespace

@@ -2,12 +2,9 @@
 
 #include <stb_image_write.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/WavReader.h"

@@ -141,20 +141,8 @@ std::shared_ptr<Asset> loadSprite(const std::string& name) {
                               ? loadImage(image, false)
                               : AssetLibrary::instance().load<Texture>(name);
     }
-    const auto w = static_cast<float>(sprite->texture->width);
-    const auto h = static_cast<float>(sprite->texture->height);
-    glm::vec4& r = sprite->rect;
-    if (r.z <= 0.0f && r.w <= 0.0f)
-        r = {0.0f, 0.0f, w, h};
-    if (r.x < 0.0f || r.y < 0.0f || r.z <= 0.0f || r.w <= 0.0f || r.x + r.z > w || r.y + r.w > h) {
-        failField(ctx, "rect",
-                  "the rectangle [" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
-                      std::to_string(r.z) + ", " + std::to_string(r.w) +
-                      "] does not lie inside the " + std::to_string(static_cast<int>(w)) + " x " +
-                      std::to_string(static_cast<int>(h)) + " image");
-    }
-    if (!(sprite->pixelsPerUnit > 0.0f))
-        failField(ctx, "pixelsPerUnit", "must be greater than 0");
+    if (const auto problem = sprite->completeAndCheck())
+        failField(ctx, problem->field, problem->message);
     return sprite;
 }
 

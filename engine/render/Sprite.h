@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -44,6 +47,15 @@ public:
     // The rectangle as texture coordinates (u min, v min, u max, v max), v growing upwards as
     // in Mesh.h. All zero without a texture.
     glm::vec4 uvRect() const;
+
+    // What is wrong with a sprite's settings: the field and why.
+    struct Problem {
+        const char* field;
+        std::string message;
+    };
+    // Once the texture is known: an unset rectangle becomes the whole image, then the
+    // rectangle and pixelsPerUnit are checked. Empty when the sprite can be drawn.
+    std::optional<Problem> completeAndCheck();
 };
 
 }  // namespace engine

@@ -113,15 +113,8 @@ std::shared_ptr<PackageAssets> PackageAssets::load(std::shared_ptr<const AssetPa
             readRecord(pkg, settings, *sprite);
         if (!sprite->texture)
             sprite->texture = self.textures_.at(name);
-        const auto w = static_cast<float>(sprite->texture->width);
-        const auto h = static_cast<float>(sprite->texture->height);
-        glm::vec4& r = sprite->rect;
-        if (r.z <= 0.0f && r.w <= 0.0f)
-            r = {0.0f, 0.0f, w, h};
-        if (r.x < 0.0f || r.y < 0.0f || r.x + r.z > w || r.y + r.w > h)
-            failFile(pkg, settings, "rect does not lie inside its image");
-        if (!(sprite->pixelsPerUnit > 0.0f))
-            failFile(pkg, settings, "pixelsPerUnit must be greater than 0");
+        if (const auto problem = sprite->completeAndCheck())
+            failFile(pkg, settings, std::string(problem->field) + ": " + problem->message);
         self.publish(self.sprites_, name, std::move(sprite));
     }
 

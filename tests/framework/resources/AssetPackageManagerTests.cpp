@@ -236,6 +236,19 @@ TEST_F(PackageCacheTest, APackageWithABrokenTemplateIsNotKeptAndNamesTheFile) {
     EXPECT_THROW(engine::AssetLibrary::instance().load<engine::Material>("Gold"), std::exception);
 }
 
+TEST_F(PackageCacheTest, PackagedSpritesAreCheckedLikeSpritesFromTheDataFolder) {
+    // A zero width with a height is no sprite, from a package as from the data folder.
+    engine::files::writeAtomically(
+        packaged / "thin",
+        engine::platform::writeAssetPackage(
+            {{"sprites/Bar.png", pngOf(0xffffffffu)},
+             {"sprites/Bar.sprite.json", bytesOf(R"({ "rect": [0, 0, 0, 2] })")}}));
+    load("thin", 1);
+    EXPECT_TRUE(AssetPackageManager::dictAssetPackageRefs().empty());
+    EXPECT_NE(firstError().find("sprites/Bar.sprite.json: rect: the rectangle"), std::string::npos)
+        << firstError();
+}
+
 TEST_F(PackageCacheTest, ALocationThatSaysTimeDoesNotTurnOtherErrorsIntoTimeOuts) {
     const std::string missing = (packaged / "runtime" / "prefabs").string();
     load(missing, 1);

@@ -13,6 +13,7 @@
 
 #include "CountingAllocator.h"
 #include "EngineBenchmarkMain.h"
+#include "ScratchFolder.h"
 #include "SteadyFrames.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/FrameLoop.h"
@@ -92,32 +93,6 @@ BENCHMARK(BM_DecodeSaveUserData)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EncodeSaveDatas)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DecodeSaveDatas)->Unit(benchmark::kNanosecond);
 
-// A persistent data folder of its own for the file benchmarks (BENCH_DATA_DIR picks the
-// disk to measure; else the system's temporary folder), removed afterwards.
-class BenchDataFolder {
-public:
-    BenchDataFolder() {
-        const char* base = std::getenv("BENCH_DATA_DIR");
-        std::string pattern =
-            ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-             "brumel-bench-XXXXXX")
-                .string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-            engine::paths::setPersistentDataPath(path_);
-        }
-    }
-    ~BenchDataFolder() {
-        engine::paths::setPersistentDataPath({});
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    bool ok() const { return !path_.empty(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The game's start: the user data attached and profile 0 loaded, its first save written.
 PersistentDatasManager& bootPersistence(engine::FrameLoop& loop) {
     loop.world().createScene("Boot");
@@ -129,7 +104,7 @@ PersistentDatasManager& bootPersistence(engine::FrameLoop& loop) {
 }
 
 void BM_FullSaveOfTheThreeFiles(benchmark::State& state) {
-    const BenchDataFolder folder;
+    const bench::ScratchFolder folder;
     const engine::LogCapture quiet;
     engine::FrameLoop loop;
     PersistentDatasManager& manager = bootPersistence(loop);
@@ -144,7 +119,7 @@ void BM_FullSaveOfTheThreeFiles(benchmark::State& state) {
 BENCHMARK(BM_FullSaveOfTheThreeFiles)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveProgressFile(benchmark::State& state) {
-    const BenchDataFolder folder;
+    const bench::ScratchFolder folder;
     for (auto _ : state) {
         BrumelGame::PlayerInfoFile::save(kProgress);
     }
@@ -152,7 +127,7 @@ void BM_SaveProgressFile(benchmark::State& state) {
 BENCHMARK(BM_SaveProgressFile)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadProfile(benchmark::State& state) {
-    const BenchDataFolder folder;
+    const bench::ScratchFolder folder;
     const engine::LogCapture quiet;
     engine::FrameLoop loop;
     PersistentDatasManager& manager = bootPersistence(loop);
@@ -166,7 +141,7 @@ void BM_LoadProfile(benchmark::State& state) {
 BENCHMARK(BM_LoadProfile)->Unit(benchmark::kMicrosecond);
 
 void BM_AllocationsPerIdleFrame(benchmark::State& state) {
-    const BenchDataFolder folder;
+    const bench::ScratchFolder folder;
     const engine::LogCapture quiet;
     engine::FrameLoop loop;
     bootPersistence(loop);

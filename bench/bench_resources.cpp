@@ -12,6 +12,7 @@
 #include "CountingAllocator.h"
 #include "EngineBenchmarkMain.h"
 #include "GeneratedScene.h"
+#include "ScratchFolder.h"
 #include "SteadyFrames.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/core/Files.h"
@@ -31,28 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr float kFrameDelta = 1.0f / 60.0f;
 constexpr int kTemplates = 50;
-
-// A folder of its own for the run, used as both data folders, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "brumel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-        engine::paths::setPackagedDataPath(path_);
-        engine::paths::setPersistentDataPath(path_ / "data");
-    }
-    ~ScratchFolder() {
-        engine::paths::setPackagedDataPath({});
-        engine::paths::setPersistentDataPath({});
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Template "Generated_i": a crate with four crate children, as level content looks.
 std::string templateText(int index) {
@@ -91,7 +70,7 @@ public:
 // manager; then unloading it for the next round.
 void BM_LoadPackageOf50Templates(benchmark::State& state) {
     engine::LogCapture quiet;
-    const ScratchFolder folder;
+    const bench::ScratchFolder folder(bench::ScratchFolder::Packaged::Here);
     writePrefabsPackage(folder.path() / "prefabs");
     engine::FrameLoop loop;
     BrumelGameEngine::registerFrameworkTypes();

@@ -7,8 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/scene/FileReadContext.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/ResourceRecords.h"
 
 namespace engine {
 
@@ -29,11 +28,7 @@ std::shared_ptr<AudioGroup> AudioGroup::load(const std::string& name) {
     const auto file = paths::packagedDataPath() / "sounds" / (name + ".group.json");
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        const DataDocument data = readDataFile(file);
-        FileReadContext ctx(file.string());
-        if (!data.IsObject())
-            ctx.fail("expected an object with volume, mute and parent");
-        readFields(typeOf<AudioGroup>(), group.get(), data, ctx);
+        readRecordFile(file, *group);
         group->setVolume(group->volume_);
     }
     return group;

@@ -9,8 +9,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/FileReadContext.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/scene/ResourceRecords.h"
 
 namespace engine::platform {
 namespace fs = std::filesystem;
@@ -59,12 +58,8 @@ DeviceFigures DeviceInfo::fromSettings() {
     if (!isFile(file))
         return figures;
     try {
-        const DataDocument data = readDataFile(file);
-        FileReadContext ctx(file.string());
-        if (!data.IsObject())
-            ctx.fail("device settings are a JSON object of field values");
         DeviceFigures read;
-        readFields(typeOf<DeviceFigures>(), &read, data, ctx);
+        readRecordFile(file, read);
         figures = read;
     } catch (const std::exception& e) {
         logError(std::string("Device settings not used: ") + e.what());

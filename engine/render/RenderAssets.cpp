@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/FileReadContext.h"
+#include "engine/scene/ResourceRecords.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine::render {
@@ -34,15 +35,6 @@ void requirePlainName(std::string_view kind, const std::string& name) {
 bool isFile(const fs::path& file) {
     std::error_code ec;
     return fs::is_regular_file(file, ec);
-}
-
-// Sets the described fields of `target` from a JSON data file.
-template <typename T>
-void readRecordFile(const fs::path& file, T& target, FileReadContext& ctx) {
-    const DataDocument data = readDataFile(file);
-    if (!data.IsObject())
-        ctx.fail("expected a JSON object of field values");
-    readFields(typeOf<T>(), &target, data, ctx);
 }
 
 [[noreturn]] void failField(const FileReadContext& ctx, const std::string& field,
@@ -67,7 +59,7 @@ std::shared_ptr<Texture> loadImage(const fs::path& file, bool repeatByDefault) {
     settings.replace_extension(".texture.json");
     if (isFile(settings)) {
         FileReadContext ctx(settings.string());
-        readRecordFile(settings, *texture, ctx);
+        readRecordFile(settings, *texture);
     }
     return texture;
 }
@@ -130,7 +122,7 @@ std::shared_ptr<Asset> loadSprite(const std::string& name) {
     auto sprite = std::make_shared<Sprite>();
     FileReadContext ctx(settings.string());
     if (isFile(settings))
-        readRecordFile(settings, *sprite, ctx);
+        readRecordFile(settings, *sprite);
     if (!sprite->texture) {
         if (!isFile(image)) {
             throw AssetError("sprite:" + name + ": " + image.string() +
@@ -155,7 +147,7 @@ std::shared_ptr<Asset> loadMaterial(const std::string& name) {
     const fs::path file = paths::packagedDataPath() / "materials" / (name + ".material.json");
     auto material = std::make_shared<Material>();
     FileReadContext ctx(file.string());
-    readRecordFile(file, *material, ctx);
+    readRecordFile(file, *material);
     const auto& floats = material->floats();
     for (std::size_t i = 0; i < floats.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {

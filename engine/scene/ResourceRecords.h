@@ -14,6 +14,22 @@
 
 namespace engine {
 
+// Sets the described fields of `target` from parsed data; fields the data leaves out keep
+// their values. Throws DataError naming `label` (the file) and the field.
+template <typename T>
+void readRecordData(const DataDocument& data, T& target, const std::string& label) {
+    FileReadContext ctx(label);
+    if (!data.IsObject())
+        ctx.fail("expected a JSON object of field values");
+    readFields(typeOf<T>(), &target, data, ctx);
+}
+
+// The same from a JSON data file.
+template <typename T>
+void readRecordFile(const std::filesystem::path& file, T& target) {
+    readRecordData(readDataFile(file), target, file.string());
+}
+
 // The file of a data record shipped in the built-in resources folder.
 inline std::filesystem::path resourceRecordFile(std::string_view name) {
     return paths::packagedDataPath() / "resources" / (std::string(name) + ".json");
@@ -30,12 +46,8 @@ std::shared_ptr<T> loadResourceRecord(std::string_view name) {
         !std::filesystem::is_regular_file(file, ec)) {
         return nullptr;
     }
-    const DataDocument data = readDataFile(file);
-    FileReadContext ctx(file.string());
-    if (!data.IsObject())
-        ctx.fail("a data record is a JSON object of field values");
     auto record = std::make_shared<T>();
-    readFields(typeOf<T>(), record.get(), data, ctx);
+    readRecordFile(file, *record);
     return record;
 }
 

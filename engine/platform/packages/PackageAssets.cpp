@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/FileReadContext.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/ResourceRecords.h"
 #include "engine/scene/Template.h"
 
 namespace engine::platform {
@@ -48,11 +49,7 @@ std::string withoutSuffix(const std::string& path, std::string_view suffix) {
 template <typename T>
 void readRecord(const AssetPackage& package, const std::string& path, T& target) {
     const std::string label = package.origin() + ":" + path;
-    const DataDocument data = parseData(*package.readText(path), label);
-    FileReadContext ctx(label);
-    if (!data.IsObject())
-        ctx.fail("expected a JSON object of field values");
-    readFields(typeOf<T>(), &target, data, ctx);
+    readRecordData(parseData(*package.readText(path), label), target, label);
 }
 
 std::shared_ptr<Texture> packagedImage(const AssetPackage& package, const std::string& path,

@@ -13,10 +13,10 @@ namespace BrumelGameEngine::Utils {
 
 // World y and z limits a follow step may be held inside.
 struct FollowClamp {
-    float minY = -2.0f;
-    float maxY = 2.0f;
-    float minZ = -2.0f;
-    float maxZ = 2.0f;
+    float minY;
+    float maxY;
+    float minZ;
+    float maxZ;
 };
 
 // The chase camera's shared core: keeps its object at an offset from a target, approaching

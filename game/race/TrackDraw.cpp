@@ -12,8 +12,9 @@ int MaxChunkForLevel(std::optional<int> savedLevel, int templateCount, const Chu
     return bands.mediumSinceChunkNum;
 }
 
+// In double: in float the draws just below 1 would round up to the last index too.
 int ChunkIndexForDraw(float r, int maxChunk) {
-    return static_cast<int>(std::floor(r * static_cast<float>(maxChunk - 3) + 2.0f));
+    return static_cast<int>(std::floor(static_cast<double>(r) * (maxChunk - 3) + 2.0));
 }
 
 }  // namespace BrumelGame

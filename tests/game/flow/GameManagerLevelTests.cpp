@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/input/InputSource.h"
 #include "game/flow/PlayerInfoFile.h"
 #include "tests/game/flow/GameFlowTest.h"
 
@@ -194,6 +195,36 @@ TEST_F(GameManagerLevel, SendingTheAppToTheBackgroundPausesOnceWhilePausingIsAll
     frames(30);
     EXPECT_TRUE(popups().empty());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// Holds the P key while asked to.
+struct PKey final : engine::input::InputSource {
+    bool held = false;
+    void poll(long, engine::input::RawInput& out) override {
+        if (held)
+            out.setKey(engine::input::Key::P);
+    }
+};
+
+TEST_F(GameManagerLevel, ThePKeyPausesARunningLevelOnly) {
+    PKey key;
+    loop.setInputSource(&key);
+    bootToMainMenu();
+    key.held = true;
+    frames(2);
+    key.held = false;
+    frames(30);
+    EXPECT_TRUE(popups().empty()) << "no level runs in the main menu";
+
+    startLevel();
+    key.held = true;
+    frames(1);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    frames(30);  // held on, and the clock stands still: no second pause
+    key.held = false;
+    frames(30);
+    EXPECT_EQ(popups(), Strings{"PausePopup"});
+    loop.setInputSource(nullptr);
 }
 
 TEST_F(GameManagerLevel, QuittingFromPauseCountsALossAndLeavesNoPopupOverTheMainMenu) {

@@ -1,6 +1,5 @@
 // The game manager's scene changes: the boot routine from "entryScene" to the main menu, and
 // the return to the main menu through the scene "Loading".
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/render/Bounds.h"
 
 namespace engine {
 

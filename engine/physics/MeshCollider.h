@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Asset.h"
+#include "engine/core/Mesh.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

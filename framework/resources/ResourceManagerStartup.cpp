@@ -2,9 +2,9 @@
 #include <exception>
 
 #include "engine/core/Asset.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/packages/PackageRequest.h"
 #include "framework/resources/AssetPackageManager.h"
 #include "framework/resources/ResourceManager.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/render/Screen.h"
 
 engine::Ref<engine::Camera> CameraScript::backgroundCam;
 

@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 
 namespace engine::render::gl {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 
 #include <filesystem>
 #include <system_error>
@@ -7,8 +7,8 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Screen.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/ResourceRecords.h"
 
 namespace engine::platform {

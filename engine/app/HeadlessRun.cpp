@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/SceneTargetResolver.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -18,6 +19,8 @@ int runHeadless(FrameLoop& loop, const HeadlessOptions& options) {
     if (!std::getenv("BRUMEL_AUDIO_DEVICE"))
         audio::setDeviceKind(audio::DeviceKind::Null);
     input::ScriptedInput script;
+    SceneTargetResolver targets(loop.world());
+    script.setTargetResolver(&targets);
     long frames = options.frames;
     try {
         if (!options.inputFile.empty())

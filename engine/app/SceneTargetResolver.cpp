@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -46,6 +47,9 @@ bool onScreen(glm::vec2 point) {
 }
 
 TargetPoint pointOf(const SceneObject& object) {
+    // Lay the UI out as the game's code left it this frame, as touch routing does.
+    if (ui::UiSystem* system = ui::UiSystem::ofCurrentWorld())
+        system->update();
     const glm::vec3 centre = centreOf(object);
     const ui::Canvas* canvas = rootCanvasOf(object);
     glm::vec2 point{centre.x, centre.y};

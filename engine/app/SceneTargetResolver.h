@@ -8,7 +8,7 @@ class World;
 
 // Aims scripted actions at objects of the running world, at the frame they play:
 // - a UI element under a screen canvas (overlay or camera): the centre of its rectangle as
-//   last laid out (its pivot's place when it has no RectTransform);
+//   laid out at that moment (its pivot's place when it has no RectTransform);
 // - an element of a world canvas, or any other object: its centre or position through the
 //   main camera (a world canvas's own camera first).
 // The path is looked up as World::findObject does (every loaded scene, the one of objects kept

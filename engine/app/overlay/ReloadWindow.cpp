@@ -5,12 +5,17 @@
 #include "engine/scene/SceneReloader.h"
 
 namespace engine::overlay {
+namespace {
+constexpr float kHeight = 170.0f;
+}  // namespace
 
 void drawReloadWindow(const SceneReloader& reloader) {
     if (reloader.status().empty())
         return;
-    ImGui::SetNextWindowPos(ImVec2(10, 130), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(520, 160), ImGuiCond_FirstUseEver);
+    // Along the bottom, clear of the frame time and hierarchy windows at the top left.
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(10, screen.y - kHeight - 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(screen.x - 20, kHeight), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Scene reload")) {
         const bool failed = !reloader.errors().empty();
         const ImVec4 colour =

@@ -11,6 +11,7 @@
 #include "engine/app/DataCheck.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/app/SafeAreaOption.h"
 #include "engine/app/WindowedRun.h"
 #include "engine/app/overlay/WindowedOverlay.h"
 #include "engine/core/Files.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     std::string input;
     std::string screenshot;
     std::string checkFolder;
+    std::string safeArea;
     cli.add_flag("--headless", forceHeadless, "Run without a window, on a fixed clock");
     cli.add_option("--frames", options.frames,
                    "Frames to run (headless default: until the script ends, or 600)")
@@ -77,7 +79,17 @@ int main(int argc, char** argv) {
                                  "asset package of a data folder (default: the packaged data) "
                                  "and report every error")
                       ->expected(0, 1);
+    cli.add_option("--safe-area", safeArea,
+                   "A phone's safe area as insets in pixels: LEFT,BOTTOM,RIGHT,TOP")
+        ->check([](const std::string& text) {
+            std::string error;
+            return engine::parseSafeAreaInsets(text, error) ? std::string() : error;
+        });
     CLI11_PARSE(cli, argc, argv);
+    if (!safeArea.empty()) {
+        std::string error;
+        engine::Screen::setSafeAreaInsets(*engine::parseSafeAreaInsets(safeArea, error));
+    }
 
     if (check->count() > 0) {
         BrumelGame::registerGameTypes();

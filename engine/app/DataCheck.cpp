@@ -178,6 +178,13 @@ std::string DataCheckReport::summary() const {
 }
 
 DataCheckReport checkDataFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        // Nothing checked is no pass.
+        DataCheckReport report;
+        report.errors.emplace_back(folder.string(), "", "", "no such data folder");
+        return report;
+    }
     const fs::path previous = paths::packagedDataPath();
     paths::setPackagedDataPath(folder);
     AssetLibrary::instance().clearCache();

@@ -33,7 +33,8 @@ struct DataCheckReport {
 //   scenes/*.scene.json.
 // Registered types are those files may name (register the game's before). Needs a World
 // (a FrameLoop) for the components it builds. The packaged data folder is `folder` during
-// the check and the asset cache is emptied before and after it.
+// the check and the asset cache is emptied before and after it. A folder that does not
+// exist is an error.
 DataCheckReport checkDataFolder(const std::filesystem::path& folder);
 
 }  // namespace engine

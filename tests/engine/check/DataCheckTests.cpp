@@ -21,7 +21,8 @@ fs::path brokenFolder(const std::string& name) {
     return fs::path(BRUMEL_TEST_DATA_DIR).parent_path() / "engine" / "check" / "broken" / name;
 }
 
-// The report's messages with the folder taken off the front of each file name.
+// The report's messages with the folder taken off the front of each file name (and the
+// folder itself shortened to its name).
 std::vector<std::string> messages(const DataCheckReport& report, const fs::path& folder) {
     const std::string prefix = folder.string() + "/";
     std::vector<std::string> out;
@@ -29,6 +30,8 @@ std::vector<std::string> messages(const DataCheckReport& report, const fs::path&
         std::string text = error.what();
         for (std::size_t at; (at = text.find(prefix)) != std::string::npos;)
             text.erase(at, prefix.size());
+        if (text.starts_with(folder.string()))  // the folder itself
+            text.replace(0, folder.string().size(), folder.filename().string());
         out.push_back(text);
     }
     return out;
@@ -65,6 +68,7 @@ TEST_F(DataCheckTest, EachBrokenFileGivesItsMessage) {
         {"broken_package",
          {"packages/props:templates/Crate.template.json: object /Crate: unknown component type "
           "\"engine::Nope\""}},
+        {"no_such_folder", {"no_such_folder: no such data folder"}},
         {"damaged_package",
          {"props: 1651663207 entries cannot fit in the 3 bytes left (at byte 8)"}},
     };

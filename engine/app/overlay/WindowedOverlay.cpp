@@ -23,8 +23,10 @@ WindowedHooks WindowedOverlay::hooks() {
         return overlay_ && overlay_->handleEvent(event);
     };
     hooks.afterDraw = [this](FrameLoop& loop, float frameSeconds) {
-        // Between frames: the frame that ran is drawn, the next starts with the new scene.
-        if (reloader_.poll(loop.world()) == SceneReloader::Outcome::Failed && overlay_)
+        // Between frames: the frame that ran is drawn, the next starts with the new scene. Not
+        // while the game is loading or unloading scenes, whose steps expect the scenes they saw.
+        if (!loop.scenes().busy() &&
+            reloader_.poll(loop.world()) == SceneReloader::Outcome::Failed && overlay_)
             overlay_->setVisible(true);
         if (overlay_)
             overlay_->frame(loop.world(), frameSeconds);

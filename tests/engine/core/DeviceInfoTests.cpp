@@ -10,7 +10,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Screen.h"
 
-namespace engine::platform {
+namespace engine {
 namespace {
 
 class DeviceInfoTest : public ::testing::Test {
@@ -85,4 +85,4 @@ TEST_F(DeviceInfoTest, PublishedGraphicsFiguresWinAndUnreportedOnesFallBackToThe
 }
 
 }  // namespace
-}  // namespace engine::platform
+}  // namespace engine

@@ -58,6 +58,7 @@ TEST_F(SweptMoves, ARunnerDrivenIntoAThinWallForFiveSecondsStaysOnItsSide) {
         // A 0.6 m wall whose near face is at z = 2.7, wide enough for the slide.
         SceneObject& wall = box("Wall", {0.0f, 1.0f, 3.0f}, {40.0f, 2.0f, 0.6f});
         wall.setLayer(physics::nameToLayer("FloorObstacle"));
+        auto& touches = wall.addComponent<PhysicsRecorder>();
         Body& body = runner();
         body.sceneObject().addComponent<RunnerDriver>().velocity = k.velocity;
 
@@ -70,6 +71,8 @@ TEST_F(SweptMoves, ARunnerDrivenIntoAThinWallForFiveSecondsStaysOnItsSide) {
         EXPECT_NEAR(body.position().z, 2.7f - kRunnerRadius, 0.05f);
         EXPECT_NEAR(body.position().y, 0.9f, 0.05f);
         EXPECT_GE(body.position().x, k.slideAlongX);
+        // Held a skin's width off, it still touches the wall.
+        EXPECT_GE(touches.count("began:Runner"), 1);
 
         destroy(body.sceneObject());
         destroy(wall);

@@ -32,7 +32,7 @@ protected:
     }
     ~ResourceTest() override {
         AssetPackageManager::UnloadAll();
-        engine::platform::DeviceInfo::setOverride(std::nullopt);
+        engine::DeviceInfo::setOverride(std::nullopt);
     }
 
     void write(const std::string& relative, const std::string& text) {

@@ -16,6 +16,15 @@ DefaultSerializer::DefaultSerializer(fs::path filename) : filename_(std::move(fi
 
 void DefaultSerializer::Serialize(
     const std::vector<std::shared_ptr<PendingNotification>>& notifications) {
+    if (unread_) {
+        // What the file holds never reached the pending list: replacing it would drop it.
+        if (!heldWriteReported_) {
+            engine::logError("Did not save the pending notifications to " + filename_.string() +
+                             ": the file could not be read and is kept as it is");
+            heldWriteReported_ = true;
+        }
+        return;
+    }
     std::vector<std::shared_ptr<IGameNotification>> list;
     list.reserve(notifications.size());
     for (const auto& pending : notifications) {
@@ -34,9 +43,14 @@ std::optional<std::vector<std::shared_ptr<IGameNotification>>> DefaultSerializer
     try {
         bytes = engine::files::readAll(filename_);
     } catch (const engine::files::FileError& e) {
-        engine::logError(std::string("Cannot read the pending notifications: ") + e.what());
+        engine::logError("Pending notifications file " + filename_.string() +
+                         " could not be read (" + e.what() +
+                         "); left it in place and will not write over it until it reads");
+        unread_ = true;
         return std::nullopt;
     }
+    unread_ = false;
+    heldWriteReported_ = false;
     if (!bytes) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "engine/core/WiredEvent.h"
 
+#include <nlohmann/json.hpp>
 #include <typeindex>
 
 #include "engine/core/DataValue.h"

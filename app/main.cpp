@@ -9,6 +9,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/app/SafeAreaOption.h"
 #include "engine/app/WindowedRun.h"
 #include "engine/app/overlay/WindowedOverlay.h"
 #include "engine/core/Files.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string input;
     std::string screenshot;
+    std::string safeArea;
     cli.add_flag("--headless", forceHeadless, "Run without a window, on a fixed clock");
     cli.add_option("--frames", options.frames,
                    "Frames to run (headless default: until the script ends, or 600)")
@@ -59,7 +61,17 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--screenshot", screenshot,
                    "Write the last frame as a PNG (offscreen when headless)");
+    cli.add_option("--safe-area", safeArea,
+                   "A phone's safe area as insets in pixels: LEFT,BOTTOM,RIGHT,TOP")
+        ->check([](const std::string& text) {
+            std::string error;
+            return engine::parseSafeAreaInsets(text, error) ? std::string() : error;
+        });
     CLI11_PARSE(cli, argc, argv);
+    if (!safeArea.empty()) {
+        std::string error;
+        engine::Screen::setSafeAreaInsets(*engine::parseSafeAreaInsets(safeArea, error));
+    }
 
     if (!dataDir.empty())
         engine::paths::setPersistentDataPath(dataDir);

@@ -14,8 +14,8 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/overlay/DevOverlay.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/window/Window.h"
-#include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 

@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Raycast.h"
 #include "engine/physics/ShapeColliders.h"
@@ -155,6 +156,34 @@ void BM_BalanceLevelPhysicsStep(benchmark::State& state) {
         state.SkipWithError("the balance level is not 13 bodies");
 }
 BENCHMARK(BM_BalanceLevelPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// Dynamic runners, as the player's is, driven round circles by physics moves through the race
+// level's obstacles: each move is swept against the level. Argument 1 stands the level on a
+// mesh collider (the built-in plane's triangles) instead of a ground box.
+void BM_DynamicRunnersSweptThroughTheRaceLevel(benchmark::State& state) {
+    engine::Time::setFixedDeltaTime(kStep);
+    engine::FrameLoop loop;
+    loop.world().createScene("Race");
+    std::vector<StraightBullet*> bullets;
+    buildRaceLevel(bullets);
+    if (state.range(0) == 1) {
+        engine::destroyImmediate(*loop.world().findObject("Ground"));
+        engine::SceneObject& ground = engine::createObject("Modelled ground");
+        ground.transform().setLocalScale({3.2f, 1.0f, 3.2f});
+        ground.setActive(false);  // joins the world with its mesh
+        ground.addComponent<engine::MeshCollider>().setMesh(
+            engine::AssetLibrary::instance().load<engine::Mesh>("Plane"));
+        ground.setActive(true);
+    }
+    for (int i = 0; i < 7; ++i) {
+        engine::SceneObject& runner = *loop.world().findObject("Runner " + std::to_string(i));
+        engine::Body& body = *runner.getComponent<engine::Body>();
+        body.setKinematic(false);
+        body.setConstraints(engine::BodyConstraints::FreezeRotation);
+    }
+    bench::runSteadyFramesCountingAllocations(state, loop, kWarmUpSteps, kStep);
+}
+BENCHMARK(BM_DynamicRunnersSweptThroughTheRaceLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A line of fire across the race level after it has run a while: the broadphase keeps no
 // tree for rays, so a ray visits every object's bounds.

@@ -1,10 +1,14 @@
 // UI costs for a screen of 500 elements: the layout pass, pointer routing with a finger
 // moving over the buttons, draw-list building, and heap traffic in a steady frame (layout,
-// routing and draw lists together, as a drawn frame has them).
+// routing and draw lists together, as a drawn frame has them). Then the race's world UI: eight
+// runners with a sliced health bar and an outlined name each, facing a camera that circles.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
+
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "CountingAllocator.h"
@@ -17,6 +21,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -140,6 +147,88 @@ void BM_UiSteadyFrame500(benchmark::State& state) {
     bench::runSteadyFramesCountingAllocations(state, screen.loop, 120, kFrameDelta);
 }
 BENCHMARK(BM_UiSteadyFrame500)->Unit(benchmark::kMicrosecond);
+
+// Circles the origin at 9 m, looking at it, so world canvases turn every frame.
+class CirclingCamera final : public engine::Behaviour {
+    ENGINE_TYPE("Bench::CirclingCamera", engine::Behaviour)
+public:
+    void onFrame() override {
+        angle += 0.02f;
+        engine::Transform& t = transform();
+        t.setPosition({9.0f * std::sin(angle), 4.0f, -9.0f * std::cos(angle)});
+        t.setRotation(glm::quat(glm::vec3(0.4f, -angle, 0.0f)));
+    }
+    float angle = 0.0f;
+};
+
+struct RaceBars {
+    static constexpr int kRunners = 8;
+
+    RaceBars() {
+        engine::registerEngineTypes();
+        loop.world().createScene("Race");
+        auto texture = std::make_shared<engine::Texture>();
+        texture->width = texture->height = 48;
+        texture->pixels.assign(48 * 48 * 4, 255);
+        frameSprite = std::make_shared<engine::Sprite>();
+        frameSprite->texture = texture;
+        frameSprite->border = glm::vec4(16.0f);
+        frameSprite->completeAndCheck();
+
+        engine::SceneObject& camera = engine::createObject("Main Camera");
+        camera.setTag(std::string(engine::Camera::kMainCameraTag));
+        camera.addComponent<engine::Camera>();
+        camera.addComponent<CirclingCamera>();
+        for (int r = 0; r < kRunners; ++r) {
+            engine::SceneObject& runner = engine::createObject("Runner");
+            runner.transform().setPosition({3.0f * std::cos(0.8f * static_cast<float>(r)), 0.0f,
+                                            3.0f * std::sin(0.8f * static_cast<float>(r))});
+            engine::SceneObject& bar = engine::createObject("Bar", &runner.transform());
+            bar.transform().setLocalPosition({0.0f, 2.0f, 0.0f});
+            bar.transform().setLocalScale(glm::vec3(0.01f));
+            bar.addComponent<engine::ui::RectTransform>().sizeDelta = {120, 44};
+            bar.addComponent<engine::ui::Canvas>().renderMode =
+                engine::ui::CanvasRenderMode::WorldSpace;
+            auto& frame = box(bar, "Frame", {0, -11}, {120, 22}).addComponent<engine::ui::Image>();
+            frame.sprite = frameSprite;
+            frame.imageType = engine::ui::ImageType::Sliced;
+            auto& fill = box(frame.sceneObject(), "Fill", {0, 0}, {112, 14})
+                             .addComponent<engine::ui::Image>();
+            fill.imageType = engine::ui::ImageType::Filled;
+            fill.setFillAmount(0.1f * static_cast<float>(r + 2));
+            auto& name = box(bar, "Name", {0, 11}, {120, 22}).addComponent<engine::ui::TextLabel>();
+            name.text = "Runner " + std::to_string(r);
+            name.fontSize = 20.0f;
+            name.outlineWidth = 2.0f;
+            name.alignment = engine::ui::TextAnchor::MiddleCenter;
+        }
+        engine::createObject("Back end").addComponent<DrawListTaker>();
+        for (int i = 0; i < 10; ++i)
+            loop.runFrame(kFrameDelta);
+    }
+
+    std::shared_ptr<engine::Sprite> frameSprite;
+    engine::FrameLoop loop;
+};
+
+void BM_UiWorldBars8DrawLists(benchmark::State& state) {
+    RaceBars race;
+    std::size_t vertices = 0;
+    for (auto _ : state) {
+        vertices = 0;
+        for (const auto& list : engine::ui::UiSystem::forCurrentWorld().drawLists())
+            vertices += list.vertices.size();
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_UiWorldBars8DrawLists)->Unit(benchmark::kMicrosecond);
+
+// Whole headless frames with the camera circling: facing, layout and draw lists.
+void BM_UiWorldBars8SteadyFrame(benchmark::State& state) {
+    RaceBars race;
+    bench::runSteadyFramesCountingAllocations(state, race.loop, 120, kFrameDelta);
+}
+BENCHMARK(BM_UiWorldBars8SteadyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

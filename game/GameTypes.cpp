@@ -2,14 +2,18 @@
 
 #include "framework/core/FrameworkTypes.h"
 #include "game/demo/DemoTypes.h"
+#include "game/flow/GameFlowTypes.h"
 #include "game/menus/GameMenuTypes.h"
 #include "game/props/GamePropsTypes.h"
+#include "game/race/RaceTypes.h"
 #include "game/ui/GameUiTypes.h"
 
 namespace BrumelGame {
 
 void registerGameTypes() {
     BrumelGameEngine::registerFrameworkTypes();
+    registerGameFlowTypes();
+    registerRaceTypes();
     registerGamePropsTypes();
     registerGameMenuTypes();
     registerGameUiTypes();

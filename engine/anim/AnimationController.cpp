@@ -34,7 +34,8 @@ const std::string kNoState;
 
 void AnimationController::describe(TypeInfo<AnimationController>& t) {
     t.field("controller", &AnimationController::controller)
-        .field("updateMode", &AnimationController::updateMode);
+        .field("updateMode", &AnimationController::updateMode)
+        .field("restartOnEnable", &AnimationController::restartOnEnable);
 }
 
 AnimationController::~AnimationController() {
@@ -43,6 +44,10 @@ AnimationController::~AnimationController() {
 }
 
 void AnimationController::onEnabled() {
+    if (restartOnEnable) {
+        sync();
+        machine_.reset(playing_);
+    }
     if (!registered_) {
         AnimationSystem::add(*this);
         registered_ = true;

@@ -23,6 +23,12 @@ class TypeInfo;
 //
 // Parameters are set by name; a name the definition does not declare with that type logs an
 // error once and is ignored. Changing `controller` starts over in its default state.
+//
+// By default a controller that is disabled (or whose object is deactivated) carries on where it
+// stood when it is enabled again. With `restartOnEnable` it starts over each time it is enabled
+// instead: the default state from its start, the parameters at their initial values. Effects
+// that are pooled and shown again (a chunk's reset, a rising damage number, a score badge)
+// play from the beginning that way.
 class AnimationController : public Behaviour {
     ENGINE_TYPE("engine::AnimationController", engine::Behaviour)
 public:
@@ -30,6 +36,7 @@ public:
 
     AssetRef<AnimationControllerAsset> controller;
     AnimationUpdateMode updateMode = AnimationUpdateMode::FromController;
+    bool restartOnEnable = false;
 
     ~AnimationController() override;
     void onEnabled() override;

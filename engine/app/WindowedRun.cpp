@@ -14,10 +14,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/SdlHaptics.h"
 #include "engine/platform/window/SdlInputSource.h"
-#include "engine/render/Screen.h"
 #include "engine/render/gl/GlDeviceFigures.h"
 #include "engine/render/gl/GlReadback.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -102,6 +103,9 @@ int Run::execute() {
         logError(e.what());
         return 2;
     }
+    // A game controller's rumble stands in for the phone's haptics while the window is open.
+    platform::SdlHaptics haptics;
+    const platform::ScopedHaptics installed(haptics);
     log("Window on " + platform::Window::videoDriver() + ": OpenGL " + window_->glVersion() + ", " +
         window_->glRenderer());
     followDrawableSize();

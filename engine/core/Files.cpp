@@ -29,6 +29,11 @@ bool faultAt(std::string_view stage) {
     return fault && fault(stage);
 }
 
+std::function<int(const fs::path&)>& readFault() {
+    static std::function<int(const fs::path&)> fault;
+    return fault;
+}
+
 [[noreturn]] void fail(const std::string& what, const fs::path& file, int osError) {
     throw FileError(what + " " + file.string(), osError);
 }
@@ -130,7 +135,14 @@ FileError::FileError(const std::string& message, int osError)
       osError_(osError) {}
 
 std::optional<std::vector<std::uint8_t>> readAll(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (const auto& fault = readFault()) {
+        if (const int error = fault(file); error != 0)
+            fail("Cannot read", file, error);
+    }
+    int fd = -1;
+    do {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) {
@@ -236,6 +248,10 @@ bool exists(const fs::path& file) {
 
 void setWriteFaultForTesting(std::function<bool(std::string_view stage)> fault) {
     writeFault() = std::move(fault);
+}
+
+void setReadFaultForTesting(std::function<int(const fs::path& file)> fault) {
+    readFault() = std::move(fault);
 }
 
 namespace {

@@ -26,7 +26,8 @@ private:
 };
 
 // The whole content, or nullopt when the file does not exist. Throws FileError when it
-// exists but cannot be read (a folder, no permission, an I/O error).
+// exists but cannot be read (a folder, no permission, an I/O error, no file handle left).
+// An open or read interrupted by a signal is tried again.
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& file);
 std::optional<std::string> readText(const std::filesystem::path& file);
 
@@ -67,5 +68,11 @@ std::filesystem::path keepAside(const std::filesystem::path& file, std::string_v
 // The temporary file is left behind as a crash would leave it, the target is untouched,
 // and FileError is thrown. Pass an empty function to remove the hook.
 void setWriteFaultForTesting(std::function<bool(std::string_view stage)> fault);
+
+// Tests of readers: the hook is asked before every readAll and readText; when it returns an
+// errno value (EIO, EMFILE, EINTR, ...) for the file, the read fails with FileError as if the
+// operating system had reported that error, whether the file exists or not. 0 reads normally.
+// Pass an empty function to remove the hook.
+void setReadFaultForTesting(std::function<int(const std::filesystem::path& file)> fault);
 
 }  // namespace engine::files

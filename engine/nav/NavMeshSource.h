@@ -9,8 +9,8 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

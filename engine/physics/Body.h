@@ -51,8 +51,9 @@ struct EnumTraits<ForceMode> {
 // The object's transform and the body stay in step: after every physics step the body writes
 // its pose to the transform, and a transform that something else moved (setPosition, a parent
 // moving) carries the body along at the next step: a teleport, touching nothing on the way.
-// movePosition/moveRotation instead move through the space between, so a kinematic body gets
-// the trigger and contact events of where it passes at each step.
+// movePosition/moveRotation instead move through the space between: a kinematic body gets
+// the trigger and contact events of where it passes at each step, a dynamic body is swept
+// there and stops at (or slides along) the solid colliders in its way.
 //
 // Units: metres, seconds, kilograms; angular velocity in degrees per second; torque in
 // newton-metres (angular acceleration in radians per second squared).
@@ -104,8 +105,12 @@ public:
     glm::vec3 worldCenterOfMass() const;
 
     // Moves to `position` / turns to `rotation` during the next physics step. Kinematic bodies
-    // sweep there (events along the way, pushing what they meet); dynamic bodies are placed
-    // there at the start of the step, keeping their velocity. The last call before a step wins.
+    // sweep there (events along the way, pushing what they meet). Dynamic bodies are swept
+    // there at the start of the step, keeping their velocity: their solid shapes stop a
+    // centimetre short of any solid collider their layers collide with and slide along it with
+    // the rest of the move, so a fast runner never sinks into a wall; triggers, the ground
+    // moved along and surfaces moved away from never stop them. Turns are not swept. The last
+    // call before a step wins.
     void movePosition(glm::vec3 position);
     void moveRotation(glm::quat rotation);
 

@@ -59,7 +59,7 @@ protected:
     // The shape, axes along the object's, with the absolute world scale of the object applied.
     // `offset` receives where the shape's origin lies from the centre (object axes, metres);
     // shapes built around their centre leave it at zero. nullptr when no shape can be made
-    // (the reason is logged).
+    // (the reason is logged). attachedBody() already names the body the shape will ride on.
     virtual std::unique_ptr<btCollisionShape> createShape(glm::vec3 scale,
                                                           glm::vec3& offset) const = 0;
     // Rebuilds the shape after a setting changed.

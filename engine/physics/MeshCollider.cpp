@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <utility>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -15,10 +16,32 @@ namespace {
 constexpr float kHullMargin = 0.01f;
 constexpr float kMinThickness = 1e-4f;
 
+// Bullet's triangle mesh reads arrays it does not own: the shape keeps them, declared as a
+// base so that they exist before the mesh is built over them.
+struct TriangleArrays {
+    std::vector<btScalar> vertices;  // x, y, z per vertex, scaled into the object's frame
+    std::vector<int> indices;        // three per triangle
+    btTriangleIndexVertexArray triangles;
+
+    TriangleArrays(std::vector<btScalar> v, std::vector<int> i)
+        : vertices(std::move(v)),
+          indices(std::move(i)),
+          triangles(static_cast<int>(indices.size() / 3), indices.data(),
+                    static_cast<int>(3 * sizeof(int)), static_cast<int>(vertices.size() / 3),
+                    vertices.data(), static_cast<int>(3 * sizeof(btScalar))) {}
+};
+
+class OwnedTriangleMeshShape final : private TriangleArrays, public btBvhTriangleMeshShape {
+public:
+    OwnedTriangleMeshShape(std::vector<btScalar> vertices, std::vector<int> indices)
+        : TriangleArrays(std::move(vertices), std::move(indices)),
+          btBvhTriangleMeshShape(&triangles, /*useQuantizedAabbCompression=*/true) {}
+};
+
 }  // namespace
 
 void MeshCollider::describe(TypeInfo<MeshCollider>& t) {
-    t.field("mesh", &MeshCollider::mesh_);
+    t.field("mesh", &MeshCollider::mesh_).field("convex", &MeshCollider::convex_);
 }
 
 void MeshCollider::setMesh(AssetRef<Mesh> mesh) {
@@ -26,14 +49,60 @@ void MeshCollider::setMesh(AssetRef<Mesh> mesh) {
     refresh();
 }
 
+void MeshCollider::setConvex(bool convex) {
+    if (convex == convex_)
+        return;
+    convex_ = convex;
+    refresh();
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::createShape(glm::vec3 scale,
                                                             glm::vec3& offset) const {
     volume_ = 0.0f;
+    concave_ = false;
     const std::string where = "MeshCollider on " + sceneObject().path();
     if (!mesh_) {
         logError(where + " has no mesh, so it touches nothing");
         return nullptr;
     }
+    if (!convex_ && !isTrigger() && !attachedBody())
+        return createTriangles(scale, where);
+    return createHull(scale, offset, where);
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::createTriangles(glm::vec3 scale,
+                                                                const std::string& where) const {
+    const auto& positions = mesh_->positions;
+    const auto& meshIndices = mesh_->indices;
+    const std::size_t triangleCount = mesh_->triangleCount();
+    if (triangleCount == 0) {
+        logError(where + ": mesh \"" + mesh_->assetName() + "\" has no triangles");
+        return nullptr;
+    }
+    std::vector<int> indices;
+    indices.reserve(triangleCount * 3);
+    for (std::size_t i = 0; i < triangleCount * 3; ++i) {
+        const std::uint32_t index = meshIndices[i];
+        if (index >= positions.size()) {
+            logError(where + ": mesh \"" + mesh_->assetName() + "\" has index " +
+                     std::to_string(index) + " (triangle " + std::to_string(i / 3) + ") past its " +
+                     std::to_string(positions.size()) + " vertices");
+            return nullptr;
+        }
+        indices.push_back(static_cast<int>(index));
+    }
+    std::vector<btScalar> vertices;
+    vertices.reserve(positions.size() * 3);
+    for (const glm::vec3& p : positions) {
+        const glm::vec3 q = p * scale;
+        vertices.insert(vertices.end(), {q.x, q.y, q.z});
+    }
+    concave_ = true;
+    return std::make_unique<OwnedTriangleMeshShape>(std::move(vertices), std::move(indices));
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::createHull(glm::vec3 scale, glm::vec3& offset,
+                                                           const std::string& where) const {
     const auto& positions = mesh_->positions;
     if (positions.size() < 4) {
         logError(where + ": mesh \"" + mesh_->assetName() + "\" has " +

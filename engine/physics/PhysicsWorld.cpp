@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Body.h"
+#include "engine/physics/BodySweep.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
@@ -422,17 +423,21 @@ void PhysicsWorld::attach(Collider& collider) {
     const Transform& t = collider.transform();
     const glm::vec3 signedScale = t.lossyScale();
     glm::vec3 offset(0.0f);
+    Body* body = nearestBody(collider);
+    // Known while the shape is made: a static mesh can keep its hollows, a moving one cannot.
+    collider.attachedBody_ = body;
     collider.shape_ = collider.createShape(glm::abs(signedScale), offset);
     collider.layer_ = collider.sceneObject().layer();
-    if (!collider.shape_)
+    if (!collider.shape_) {
+        collider.attachedBody_ = nullptr;
         return;
+    }
     physics::detail::setOwner(*collider.shape_, collider);
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
     // The shape's place in its own object's frame.
     const glm::vec3 inObject = collider.center_ * signedScale + offset;
 
-    Body* body = nearestBody(collider);
     if (body) {
         const Transform& bt = body->transform();
         const glm::quat toBody = glm::conjugate(bt.rotation());
@@ -585,7 +590,9 @@ void PhysicsWorld::pushTransforms(float fixedDelta) {
                      body->hasMoveRotation_ ? body->moveRotation_ : body->syncedRotation_) *
                 massFrame;
             if (body->isDynamic()) {
-                rb.setCenterOfMassTransform(target);
+                // A placement would sink a fast runner into a wall: it goes as far as it can.
+                rb.setCenterOfMassTransform(physics::detail::sweepBody(
+                    *world_, *body, rb.getCenterOfMassTransform(), target));
                 body->wakeUp();
             } else if (body->inDynamicsWorld_) {
                 // The step derives the sweep's velocity from where the body was.

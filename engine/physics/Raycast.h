@@ -5,12 +5,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Ray.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/Ray.h"
 
 namespace engine::physics {
 

@@ -9,7 +9,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 

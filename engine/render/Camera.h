@@ -14,8 +14,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/Ray.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/physics/Ray.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ struct EnumTraits<CameraClearFlags> {
 // - world: left-handed, Y up, +Z forward (engine/core/Transform.h);
 // - viewport: x and y from 0 to 1 across the camera's rectangle, (0, 0) its bottom-left corner;
 //   z is the distance in world units in front of the camera, along its forward direction;
-// - screen: pixels of the whole screen (engine/render/Screen.h), origin bottom-left, y up, the
+// - screen: pixels of the whole screen (engine/core/Screen.h), origin bottom-left, y up, the
 //   same convention as touches; z as for the viewport.
 // Points outside the rectangle, or behind the camera (negative z), convert all the same.
 //
@@ -96,7 +96,7 @@ public:
     // View space to OpenGL clip space: after the divide by w, x and y run from -1 to 1 across
     // the rectangle (+Y up) and z from -1 at the near plane to +1 at the far plane. No axis is
     // mirrored, so triangles keep their winding on screen: front faces of meshes (clockwise,
-    // engine/render/Mesh.h) stay clockwise.
+    // engine/core/Mesh.h) stay clockwise.
     glm::mat4 projectionMatrix() const;
 
     // ---- conversions ----

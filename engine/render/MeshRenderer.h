@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

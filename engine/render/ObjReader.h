@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace engine::render {
 

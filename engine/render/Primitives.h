@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace engine::render {
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 

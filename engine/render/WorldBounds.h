@@ -2,7 +2,7 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace engine::render {
 

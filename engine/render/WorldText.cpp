@@ -21,6 +21,8 @@ void WorldText::describe(TypeInfo<WorldText>& t) {
         .field("font", &WorldText::font)
         .field("fontSize", &WorldText::fontSize, FieldHints{.unit = "metres"})
         .field("color", &WorldText::color)
+        .field("outlineColor", &WorldText::outlineColor)
+        .field("outlineWidth", &WorldText::outlineWidth, FieldHints{.unit = "metres"})
         .field("alignment", &WorldText::alignment)
         .field("verticalAlignment", &WorldText::verticalAlignment)
         .field("sortingOrder", &WorldText::sortingOrder);

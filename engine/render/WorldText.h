@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/render/Bounds.h"
 
 namespace engine {
 
@@ -42,8 +42,12 @@ struct EnumTraits<TextVerticalAlignment> {
 // component only describes what to draw. Text is always blended: ordered by sortingOrder, then
 // back to front, with the sprites (see RenderQueue.h).
 //
+// An outline (outlineWidth metres wide, before the object's scale, in outlineColor) is drawn
+// behind the glyphs when outlineWidth is above 0.
+//
 // File fields: "text", "font" (a font name such as "Lato-Bold"; empty: the UI's default font),
-// "fontSize", "color", "alignment", "verticalAlignment", "sortingOrder".
+// "fontSize", "color", "outlineColor", "outlineWidth", "alignment", "verticalAlignment",
+// "sortingOrder".
 class WorldText : public Behaviour {
     ENGINE_TYPE("engine::WorldText", engine::Behaviour)
 public:
@@ -54,6 +58,8 @@ public:
     std::string font;
     float fontSize = 0.5f;
     Color color = Color::white();
+    Color outlineColor = Color::black();
+    float outlineWidth = 0.0f;
     TextAlignment alignment = TextAlignment::Center;
     TextVerticalAlignment verticalAlignment = TextVerticalAlignment::Middle;
     int sortingOrder = 0;

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -17,7 +18,10 @@ void Canvas::describe(TypeInfo<Canvas>& t) {
         .field("constantScaleFactor", &Canvas::constantScaleFactor)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
-               FieldHints{.min = 0.0f, .max = 1.0f});
+               FieldHints{.min = 0.0f, .max = 1.0f})
+        .field("faceCamera", &Canvas::faceCamera)
+        .field("receivesPointer", &Canvas::receivesPointer)
+        .field("worldTextPixelsPerUnit", &Canvas::worldTextPixelsPerUnit, FieldHints{.unit = "px"});
 }
 
 Canvas::~Canvas() = default;
@@ -27,6 +31,11 @@ Camera* Canvas::renderCamera() const {
         return nullptr;
     Camera* camera = worldCamera.get();
     return camera && camera->isActiveAndEnabled() ? camera : nullptr;
+}
+
+Camera* Canvas::eventCamera() const {
+    Camera* camera = worldCamera.get();
+    return camera && camera->isActiveAndEnabled() ? camera : Camera::main();
 }
 
 Rect Canvas::pixelRect() const {
@@ -39,7 +48,9 @@ Rect Canvas::pixelRect() const {
 
 float Canvas::scaleFactor() const {
     float scale = 1.0f;
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) {
+    if (isWorldSpace()) {
+        return 1.0f;
+    } else if (scaleMode == CanvasScaleMode::ConstantPixelSize) {
         scale = constantScaleFactor;
     } else if (referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) {
         const Rect pixels = pixelRect();
@@ -53,6 +64,12 @@ float Canvas::scaleFactor() const {
 }
 
 Rect Canvas::canvasRect() const {
+    if (isWorldSpace()) {
+        const auto* rt = getComponent<RectTransform>();
+        const glm::vec2 size = rt ? rt->sizeDelta : glm::vec2(100.0f);
+        const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+        return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    }
     const glm::vec2 size = pixelRect().size() / scaleFactor();
     return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
 }

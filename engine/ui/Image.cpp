@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/NineSlice.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawBuilder.h"
 
@@ -36,6 +37,10 @@ void Image::setNativeSize() {
 void Image::addGeometry(UiDrawBuilder& out, const Rect& rect, Color drawn) {
     if (rect.width == 0.0f || rect.height == 0.0f)
         return;
+    if (imageType == ImageType::Sliced && sprite && sprite->texture) {
+        addSliced(out, rect, drawn);
+        return;
+    }
     const Texture* texture = nullptr;
     glm::vec2 uvMin{0.0f, 0.0f};
     glm::vec2 uvMax{1.0f, 1.0f};
@@ -59,6 +64,21 @@ void Image::addGeometry(UiDrawBuilder& out, const Rect& rect, Color drawn) {
         uvs[i] = uvMin + (uvMax - uvMin) * p;
     }
     out.addConvex(texture, {positions.data(), shape.count}, {uvs.data(), shape.count}, drawn);
+}
+
+void Image::addSliced(UiDrawBuilder& out, const Rect& rect, Color drawn) {
+    const float unitsPerTexel =
+        sprite->pixelsPerUnit > 0.0f ? kReferencePixelsPerUnit / sprite->pixelsPerUnit : 1.0f;
+    // A rectangle with a negative size (a stretched element squeezed past nothing) is drawn
+    // from its lower corner, as the simple image would.
+    const glm::vec2 lo = glm::min(rect.min(), rect.max());
+    const glm::vec2 hi = glm::max(rect.min(), rect.max());
+    const render::NineSliceQuads slices = render::spriteNineSlice(*sprite, lo, hi, unitsPerTexel);
+    for (const render::SliceQuad& q : slices.pieces()) {
+        const glm::vec2 corners[4] = {q.min, {q.min.x, q.max.y}, q.max, {q.max.x, q.min.y}};
+        const glm::vec2 uvs[4] = {q.uvMin, {q.uvMin.x, q.uvMax.y}, q.uvMax, {q.uvMax.x, q.uvMin.y}};
+        out.addQuad(sprite->texture.get(), corners, uvs, drawn);
+    }
 }
 
 }  // namespace engine::ui

@@ -11,16 +11,17 @@
 
 namespace engine::ui {
 
-enum class ImageType { Simple = 0, Filled = 1 };
+enum class ImageType { Simple = 0, Filled = 1, Sliced = 2 };
 
 }  // namespace engine::ui
 
 namespace engine {
 template <>
 struct EnumTraits<ui::ImageType> {
-    static constexpr std::array<std::pair<std::string_view, ui::ImageType>, 2> entries{{
+    static constexpr std::array<std::pair<std::string_view, ui::ImageType>, 3> entries{{
         {"Simple", ui::ImageType::Simple},
         {"Filled", ui::ImageType::Filled},
+        {"Sliced", ui::ImageType::Sliced},
     }};
 };
 template <>
@@ -38,7 +39,10 @@ namespace engine::ui {
 // A sprite (or, without one, plain colour) stretched over the element's rectangle. A Filled
 // image shows only the part that fillAmount asks for (gauges, progress bars, timers), cut
 // from the origin given by fillMethod and fillOrigin (see ImageFill.h); the sprite's texture
-// stays in place, it is not squeezed.
+// stays in place, it is not squeezed. A Sliced image draws its sprite as a nine-slice (the
+// sprite's border, see NineSlice.h): corners keep their size, edges and centre stretch, so one
+// small panel or button picture fits any rectangle. A sprite with pixelsPerUnit 100 draws one
+// border texel as one canvas unit (200: half a unit). Without a border it draws as Simple.
 class Image final : public Graphic {
     ENGINE_TYPE("engine::ui::Image", engine::ui::Graphic)
 public:
@@ -61,7 +65,12 @@ public:
 
     void addGeometry(UiDrawBuilder& out, const Rect& rect, Color drawn) override;
 
+    // Canvas units per sprite texel at pixelsPerUnit 100.
+    static constexpr float kReferencePixelsPerUnit = 100.0f;
+
 private:
+    void addSliced(UiDrawBuilder& out, const Rect& rect, Color drawn);
+
     float fillAmount_ = 1.0f;
 };
 

@@ -26,7 +26,9 @@ void TextLabel::describe(TypeInfo<TextLabel>& t) {
         .field("italic", &TextLabel::italic)
         .field("strikethrough", &TextLabel::strikethrough)
         .field("wrap", &TextLabel::wrap)
-        .field("lineSpacing", &TextLabel::lineSpacing);
+        .field("lineSpacing", &TextLabel::lineSpacing)
+        .field("outlineColor", &TextLabel::outlineColor)
+        .field("outlineWidth", &TextLabel::outlineWidth, FieldHints{.unit = "px"});
 }
 
 TextLabel::TextLabel() {
@@ -108,34 +110,46 @@ void TextLabel::addGeometry(UiDrawBuilder& out, const Rect& rect, Color drawn) {
             origin.y = rect.y + l.size.y;
             break;
     }
-    const int passes = l.fauxBold ? 2 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        const glm::vec2 shift = origin + glm::vec2(pass * l.fauxBoldOffset, 0.0f);
-        for (const text::GlyphQuad& q : l.quads) {
-            glm::vec2 corners[4];
-            text::glyphCorners(q, italic, corners);
-            for (glm::vec2& c : corners)
-                c += shift;
-            const glm::vec2 uvs[4] = {
-                q.uvMin, {q.uvMin.x, q.uvMax.y}, q.uvMax, {q.uvMax.x, q.uvMin.y}};
-            out.addQuad(q.texture, corners, uvs, drawn);
+    const auto glyphs = [&](glm::vec2 shift, Color color) {
+        const int passes = l.fauxBold ? 2 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const glm::vec2 at = shift + glm::vec2(pass * l.fauxBoldOffset, 0.0f);
+            for (const text::GlyphQuad& q : l.quads) {
+                glm::vec2 corners[4];
+                text::glyphCorners(q, italic, corners);
+                for (glm::vec2& c : corners)
+                    c += at;
+                const glm::vec2 uvs[4] = {
+                    q.uvMin, {q.uvMin.x, q.uvMax.y}, q.uvMax, {q.uvMax.x, q.uvMin.y}};
+                out.addQuad(q.texture, corners, uvs, color);
+            }
         }
-    }
-    if (strikethrough) {
+        if (!strikethrough)
+            return;
         const glm::vec2 uv = l.white.uv;
         const glm::vec2 uvs[4] = {uv, uv, uv, uv};
         for (const text::TextLine& line : l.lines) {
-            glm::vec2 at;
+            glm::vec2 bar;
             glm::vec2 size;
-            text::strikethroughBar(l, line, at, size);
+            text::strikethroughBar(l, line, bar, size);
             if (size.x <= 0.0f)
                 continue;
-            at += origin;
+            bar += shift;
             const glm::vec2 corners[4] = {
-                at, {at.x, at.y + size.y}, at + size, {at.x + size.x, at.y}};
-            out.addQuad(l.white.texture, corners, uvs, drawn);
+                bar, {bar.x, bar.y + size.y}, bar + size, {bar.x + size.x, bar.y}};
+            out.addQuad(l.white.texture, corners, uvs, color);
+        }
+    };
+    if (outlineWidth > 0.0f) {
+        // The outline fades with the label: the drawn alpha over the label's own.
+        const float fade = color.a > 0.0f ? drawn.a / color.a : 0.0f;
+        const Color ring{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * fade};
+        if (ring.a > 0.0f) {
+            for (const glm::vec2 offset : text::outlineOffsets(outlineWidth))
+                glyphs(origin + offset, ring);
         }
     }
+    glyphs(origin, drawn);
 }
 
 }  // namespace engine::ui

@@ -71,6 +71,11 @@ public:
     bool strikethrough = false;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // An outline round the glyphs (and the strikethrough bar), outlineWidth canvas units wide,
+    // drawn behind them; 0 draws none. It fades with the label's alpha and canvas groups but
+    // keeps its own colour when a button tints the label.
+    Color outlineColor = Color::black();
+    float outlineWidth = 0.0f;
 
     // The font in use: `font`, else the default one; nullptr when neither can be had.
     text::Font* usedFont();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -49,12 +50,19 @@ struct UiDrawList {
     // The camera a camera canvas draws with (after that camera's scene); nullptr for an overlay,
     // which is drawn after every camera.
     const Camera* camera = nullptr;
+    // A world canvas's list: positions are in the canvas's own plane (its local x and y, z = 0)
+    // and canvasToWorld places them; cameras that show `layer` draw it in their 3D pass, tested
+    // against the scene's depth. No batch of such a list has a clip.
+    bool worldSpace = false;
+    glm::mat4 canvasToWorld{1.0f};
+    int layer = 0;
 
     void clear() {
         vertices.clear();
         indices.clear();
         batches.clear();
         camera = nullptr;
+        worldSpace = false;
     }
 };
 

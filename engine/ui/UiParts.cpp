@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 
@@ -52,6 +53,8 @@ UiParts uiPartsOf(const SceneObject& object) {
             take<Selectable>(parts.selectable, static_cast<Toggle&>(component));
         } else if (isExactly<RectMask>(type)) {
             take(parts.mask, component);
+        } else if (isExactly<SafeAreaFitter>(type)) {
+            take(parts.fitter, component);
         }
     }
     return parts;

@@ -11,6 +11,7 @@ class CanvasGroup;
 class Graphic;
 class RectMask;
 class RectTransform;
+class SafeAreaFitter;
 class Selectable;
 
 // The UI components of one object, found by exact type without a dynamic cast per component
@@ -23,6 +24,7 @@ struct UiParts {
     Canvas* canvas = nullptr;
     Selectable* selectable = nullptr;
     RectMask* mask = nullptr;
+    SafeAreaFitter* fitter = nullptr;
 };
 
 UiParts uiPartsOf(const SceneObject& object);

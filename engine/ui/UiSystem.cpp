@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiDrawBuilder.h"
 #include "engine/ui/UiParts.h"
@@ -69,6 +73,14 @@ glm::vec4 clipTo(glm::vec4 clip, const Rect& bounds) {
     return {r.x, r.y, r.width, r.height};
 }
 
+// The screen's safe area, cut to a canvas's pixels.
+Rect safeAreaIn(const Rect& pixels) {
+    const Screen::PixelRect safe = Screen::safeArea();
+    return Rect::intersect(pixels,
+                           Rect{static_cast<float>(safe.x), static_cast<float>(safe.y),
+                                static_cast<float>(safe.width), static_cast<float>(safe.height)});
+}
+
 // Whether a screen point falls inside an element's rectangle, through the inverse of its
 // transform's x-y part. A transform squashed to nothing catches nothing.
 bool hits(const UiElement& e, glm::vec2 p) {
@@ -87,6 +99,7 @@ bool hits(const UiElement& e, glm::vec2 p) {
 }  // namespace
 
 struct UiSystem::Inherited {
+    bool worldSpace = false;  // masks clip screen rectangles, which a world canvas has none of
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksPointer = true;
@@ -137,11 +150,13 @@ void UiSystem::update() {
         if (canvas->isActiveAndEnabled() && canvas->isRootCanvas())
             roots_.push_back(canvas);
     }
-    std::sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
-        const bool aOverlay = a->renderCamera() == nullptr;
-        const bool bOverlay = b->renderCamera() == nullptr;
-        if (aOverlay != bOverlay)
-            return bOverlay;
+    // World canvases lie under everything on the screen, then camera canvases, then overlays.
+    const auto rank = [](const Canvas* c) {
+        return c->isWorldSpace() ? 0 : c->renderCamera() != nullptr ? 1 : 2;
+    };
+    std::sort(roots_.begin(), roots_.end(), [&rank](const Canvas* a, const Canvas* b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
         if (a->sortingOrder != b->sortingOrder)
             return a->sortingOrder < b->sortingOrder;
         return a->enableSequence() < b->enableSequence();
@@ -156,10 +171,28 @@ void UiSystem::layOutCanvas(Canvas& canvas) {
     CanvasPass& pass = passes_.emplace_back();
     pass.canvas = &canvas;
     pass.firstElement = elements_.size();
+    safePixels_ = Rect{};
+
+    if (canvas.isWorldSpace()) {
+        // Laid out in the canvas's own plane; the draw list carries it into the world.
+        Transform& t = canvas.transform();
+        if (canvas.faceCamera) {
+            if (const Camera* camera = canvas.eventCamera())
+                t.setRotation(camera->sceneObject().transform().rotation());
+        }
+        pass.canvasToWorld = t.localToWorldMatrix();
+        Inherited world;
+        world.worldSpace = true;
+        visit(canvas.sceneObject(), glm::mat4(1.0f), canvas.canvasRect(), world);
+        passes_.back().elementCount = elements_.size() - passes_.back().firstElement;
+        return;
+    }
 
     // The root canvas is placed on the screen whatever its parents say.
     const Rect pixels = canvas.pixelRect();
     const float scale = canvas.scaleFactor();
+    safePixels_ = safeAreaIn(pixels);
+    pixels_ = pixels;
     Transform& t = canvas.transform();
     const glm::vec2 centre = pixels.center();
     t.setPosition({centre.x, centre.y, t.position().z});
@@ -190,6 +223,8 @@ void UiSystem::visit(SceneObject& object, const glm::mat4& parentToScreen, const
         if (parts.canvas && !parts.canvas->isActiveAndEnabled())
             return;
         if (parts.rect) {
+            if (parts.fitter && parts.fitter->isActiveAndEnabled() && !state.worldSpace)
+                parts.fitter->fit(*parts.rect, pixels_, safePixels_);
             rect = parts.rect->applyLayout(parentRect);
         } else {
             const glm::vec3 at = object.transform().localPosition();
@@ -210,7 +245,7 @@ void UiSystem::visit(SceneObject& object, const glm::mat4& parentToScreen, const
             state.blocksPointer = state.blocksPointer && g.blocksPointer;
         }
     }
-    if (parts.mask && parts.mask->isActiveAndEnabled())
+    if (parts.mask && parts.mask->isActiveAndEnabled() && !state.worldSpace)
         state.clip = clipTo(state.clip, screenBounds(toScreen, rect));
     if (parts.selectable && parts.selectable->isActiveAndEnabled())
         parts.selectable->refreshState(state.interactable);
@@ -234,13 +269,39 @@ void UiSystem::visit(SceneObject& object, const glm::mat4& parentToScreen, const
 SceneObject* UiSystem::raycast(glm::vec2 screenPoint) const {
     // Later canvases and later elements are drawn on top, so the search runs backwards.
     for (auto pass = passes_.rbegin(); pass != passes_.rend(); ++pass) {
+        glm::vec2 point = screenPoint;
+        if (pass->canvas->isWorldSpace()) {
+            std::optional<glm::vec2> onCanvas = worldCanvasPoint(*pass, screenPoint);
+            if (!onCanvas)
+                continue;
+            point = *onCanvas;
+        }
         for (std::size_t i = pass->elementCount; i-- > 0;) {
             const UiElement& e = elements_[pass->firstElement + i];
-            if (e.graphic->raycastTarget && e.blocksPointer && hits(e, screenPoint))
+            if (e.graphic->raycastTarget && e.blocksPointer && hits(e, point))
                 return e.object;
         }
     }
     return nullptr;
+}
+
+std::optional<glm::vec2> UiSystem::worldCanvasPoint(const CanvasPass& pass, glm::vec2 screenPoint) {
+    if (!pass.canvas->receivesPointer)
+        return std::nullopt;
+    const Camera* camera = pass.canvas->eventCamera();
+    if (!camera)
+        return std::nullopt;
+    // The camera's ray in the canvas's space, met with the canvas's plane (z = 0).
+    const Ray ray = camera->screenPointToRay({screenPoint, 0.0f});
+    const glm::mat4 toCanvas = glm::inverse(pass.canvasToWorld);
+    const glm::vec3 origin(toCanvas * glm::vec4(ray.origin, 1.0f));
+    const glm::vec3 direction(toCanvas * glm::vec4(ray.direction, 0.0f));
+    if (std::abs(direction.z) < 1e-9f)
+        return std::nullopt;
+    const float along = -origin.z / direction.z;
+    if (!(along > 0.0f))
+        return std::nullopt;
+    return glm::vec2(origin + direction * along);
 }
 
 std::span<const UiDrawList> UiSystem::drawLists() {
@@ -253,8 +314,12 @@ std::span<const UiDrawList> UiSystem::drawLists() {
         list.clear();
         list.sortingOrder = pass.canvas->sortingOrder;
         list.camera = pass.canvas->renderCamera();
+        list.worldSpace = pass.canvas->isWorldSpace();
+        list.canvasToWorld = pass.canvasToWorld;
+        list.layer = pass.canvas->sceneObject().layer();
         UiDrawBuilder builder(list);
-        builder.setPixelScale(pass.canvas->scaleFactor());
+        builder.setPixelScale(list.worldSpace ? std::max(pass.canvas->worldTextPixelsPerUnit, 0.01f)
+                                              : pass.canvas->scaleFactor());
         for (std::size_t i = 0; i < pass.elementCount; ++i) {
             const UiElement& e = elements_[pass.firstElement + i];
             const Color drawn = e.graphic->drawnColor(e.alpha);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -53,7 +54,8 @@ public:
     void update();
 
     // The top-most graphic's object under a screen point that catches touches there (a
-    // raycast target not in a non-blocking group, inside its masks), or nullptr. Uses the last
+    // raycast target not in a non-blocking group, inside its masks), or nullptr. World
+    // canvases take part only when they receive touches (Canvas.h). Uses the last
     // pass; call update() first when things changed since.
     SceneObject* raycast(glm::vec2 screenPoint) const;
 
@@ -74,6 +76,7 @@ private:
         Canvas* canvas = nullptr;
         std::size_t firstElement = 0;
         std::size_t elementCount = 0;
+        glm::mat4 canvasToWorld{1.0f};  // world canvases
     };
     struct Inherited;
 
@@ -81,6 +84,9 @@ private:
     void visit(SceneObject& object, const glm::mat4& parentToScreen, const Rect& parentRect,
                Inherited state);
     void layOutCanvas(Canvas& canvas);
+    // Where a screen point's camera ray meets a world canvas that receives touches, in the
+    // canvas's units; nothing when it does not (or the ray runs along it or away from it).
+    static std::optional<glm::vec2> worldCanvasPoint(const CanvasPass& pass, glm::vec2 screenPoint);
 
     World* world_ = nullptr;
     std::vector<Canvas*> canvases_;  // enabled canvases, nested ones included
@@ -88,6 +94,9 @@ private:
     std::vector<CanvasPass> passes_;
     std::vector<UiElement> elements_;
     std::vector<UiDrawList> lists_;
+    // The canvas being laid out: its pixels and the safe area inside them (safe-area fitters).
+    Rect pixels_;
+    Rect safePixels_;
 };
 
 }  // namespace engine::ui

@@ -6,8 +6,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PreferenceToggle.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTrackKinds.h"
@@ -27,6 +29,8 @@ void registerUiTypes() {
     registerType<ui::Button>();
     registerType<ui::Toggle>();
     registerType<ui::ToggleGroup>();
+    registerType<ui::PreferenceToggle>();
+    registerType<ui::SafeAreaFitter>();
     registerType<ui::EventSystem>();
     ui::text::Font::registerLoader();
     ui::registerUiTrackKinds();

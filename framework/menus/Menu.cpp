@@ -66,8 +66,6 @@ void Menu::onCreate() {
         group->blocksPointer = false;  // a new menu starts locked and invisible
         group->alpha = 0.0f;
     }
-    for (const std::string& scene : menuDependencies.nameIDs)
-        manager->AddDependencies(scene);
 
     engine::ui::Canvas* canvas = canvas_.get();
     if (!canvas)
@@ -118,15 +116,25 @@ void Menu::Enter() {
     if (engine::AnimationController* controller = _animator.get())
         controller->setInteger("TransitionIndex", defaultTransitionIndex);
     SoundManager::Instance()->PlayMusic(musicAmbiance, musicVolume);
+    // Counted while the menu is on screen, so that every Leave has a count to give back
+    // however often the menu is shown.
+    if (!dependenciesCounted_) {
+        dependenciesCounted_ = true;
+        for (const std::string& scene : menuDependencies.nameIDs)
+            MenuManager::Instance()->AddDependencies(scene);
+    }
 }
 
 void Menu::Leave() {
     MenuLog::plain("Leave ", nameID);
     haveFocus = false;
     isReady = false;
-    MenuManager* manager = MenuManager::Instance();
-    for (const std::string& scene : menuDependencies.nameIDs)
-        manager->RemoveDependencies(scene);
+    if (dependenciesCounted_) {
+        dependenciesCounted_ = false;
+        MenuManager* manager = MenuManager::Instance();
+        for (const std::string& scene : menuDependencies.nameIDs)
+            manager->RemoveDependencies(scene);
+    }
 }
 
 void Menu::AnimationOpenStarted() {
@@ -177,7 +185,11 @@ void Menu::BackTrigger() {
     if (!canGoBack())
         return;
     MenuManager* manager = MenuManager::Instance();
-    manager->ShowMenu(_lastMenu.empty() ? manager->LastMenu : _lastMenu);
+    const std::string& back = _lastMenu.empty() ? manager->LastMenu : _lastMenu;
+    // On the first page there is no way back; asking for "" would log a missing menu on
+    // every frame the back key is held.
+    if (!back.empty())
+        manager->ShowMenu(back);
 }
 
 void Menu::InactiveButtons(bool forceActive) {

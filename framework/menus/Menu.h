@@ -96,6 +96,8 @@ private:
     void stopParticleSystems();
 
     engine::Ref<engine::ui::Canvas> canvas_;
+    // The scenes of menuDependencies are counted from Enter to Leave.
+    bool dependenciesCounted_ = false;
     // Reused by every refresh so that gathering effects does not reach the heap once warm.
     std::vector<engine::ParticleEffect*> foundEffects_;
 };

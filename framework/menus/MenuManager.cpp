@@ -68,7 +68,11 @@ void MenuManager::onFirstFrame() {
         MenuLog::plain("Class ", name);
         menuSceneMapping.emplace(name, name);
     }
-    callbackUpdateContent = [this](bool isOk) { UpdateContentCbk(isOk); };
+    // Handed to other code that may call it after this manager is gone.
+    callbackUpdateContent = [self = engine::Ref<MenuManager>(this)](bool isOk) {
+        if (MenuManager* manager = self.get())
+            manager->UpdateContentCbk(isOk);
+    };
 
     if (Menu* page = CurrentMenu.get())
         ShowPage(page, {});

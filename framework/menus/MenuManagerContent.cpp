@@ -19,14 +19,17 @@ void MenuManager::UpdateContentCbk(bool isOk) {
 
 engine::Routine MenuManager::SwitchButtonsWhenActive(engine::Ref<Menu> menu,
                                                      void (Menu::*switchButtons)(bool)) {
-    for (;;) {
+    // The frame after the test succeeds, not the same one: a menu activated this frame
+    // gets its creation and first-frame hooks, and its buttons, before they are switched.
+    bool ready = false;
+    do {
         if (!menu)
             co_return;
-        if (stopRoutine || menu->sceneObject().activeInHierarchy())
-            break;
+        ready = stopRoutine || menu->sceneObject().activeInHierarchy();
         co_await engine::nextFrame();
-    }
-    ((*menu).*switchButtons)(false);
+    } while (!ready);
+    if (menu)
+        ((*menu).*switchButtons)(false);
 }
 
 engine::Routine MenuManager::InactiveButtonsRoutine(engine::Ref<Menu> menu) {

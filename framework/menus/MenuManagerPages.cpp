@@ -7,7 +7,9 @@
 namespace BrumelGameEngine {
 
 void MenuManager::ShowMenu(std::string_view menuName, Action onFinished) {
-    if (menuName.empty() || isInMenuTransition)
+    // An empty name is a name like any other: not found, the screen unlocked, and the
+    // completion action still runs.
+    if (isInMenuTransition)
         return;
     isInMenuTransition = true;
     MenuLog::plain("Show Menu ", menuName);

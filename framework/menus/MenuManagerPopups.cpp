@@ -17,9 +17,8 @@ bool holds(const std::vector<engine::Ref<Popup>>& stack, const Popup* popup) {
 }
 }  // namespace
 
+// An empty name is looked up like any other (and not found): the callback still runs.
 void MenuManager::ShowPopup(std::string_view menuName, bool replaceAll, Action cbk) {
-    if (menuName.empty())
-        return;
     if (const std::string* scene = mappedScene(menuName)) {
         LockMenu(false);
         startRoutine(ShowMappedPopup(std::string(menuName), *scene, replaceAll, std::move(cbk)));
@@ -160,8 +159,6 @@ engine::Routine MenuManager::HideAllPopup(Action callback) {
 }
 
 void MenuManager::ShowNotification(std::string_view menuName) {
-    if (menuName.empty())
-        return;
     if (const std::string* scene = mappedScene(menuName)) {
         startRoutine(ShowMappedNotification(std::string(menuName), *scene));
         return;

@@ -78,9 +78,12 @@ void MenuManager::AddDependencies(std::string_view menuName) {
 }
 
 void MenuManager::RemoveDependencies(std::string_view menuName) {
-    const int count = --dependencyCount(menuDependencies, menuName);
+    // Never below 0: a count that went negative would keep the scene from loading for the
+    // next menu that needs it.
+    int& count = dependencyCount(menuDependencies, menuName);
+    count = std::max(count - 1, 0);
     engine::SceneManager& scenes = engine::SceneManager::current();
-    if (count <= 0 && scenes.findScene(menuName))
+    if (count == 0 && scenes.findScene(menuName))
         scenes.unloadSceneAsync(menuName);
 }
 

@@ -21,6 +21,15 @@ void DefaultSerializer::Serialize(
     for (const auto& pending : notifications) {
         list.push_back(pending->Notification);
     }
+    if (unread_) {
+        // What the file holds never reached the pending list: replacing it would drop it.
+        if (!heldWriteReported_) {
+            engine::logError("Did not save the pending notifications to " + filename_.string() +
+                             ": the file could not be read and is kept as it is");
+            heldWriteReported_ = true;
+        }
+        return;
+    }
     try {
         engine::files::writeAtomically(filename_, WriteNotificationsFile(list));
     } catch (const engine::files::FileError& e) {
@@ -34,9 +43,14 @@ std::optional<std::vector<std::shared_ptr<IGameNotification>>> DefaultSerializer
     try {
         bytes = engine::files::readAll(filename_);
     } catch (const engine::files::FileError& e) {
-        engine::logError(std::string("Cannot read the pending notifications: ") + e.what());
+        engine::logError("Pending notifications file " + filename_.string() +
+                         " could not be read (" + e.what() +
+                         "); left it in place and will not write over it until it reads");
+        unread_ = true;
         return std::nullopt;
     }
+    unread_ = false;
+    heldWriteReported_ = false;
     if (!bytes) {
         return std::nullopt;
     }

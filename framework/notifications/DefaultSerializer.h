@@ -14,9 +14,13 @@ namespace BrumelGameEngine::MobileNotifications {
 //
 // - Serialize replaces the file atomically. A failed write logs an error naming the file and
 //   leaves the old content.
-// - Deserialize gives none when the file is missing. A file that cannot be read is moved aside
-//   to the same name + ".unreadable" (or -2, ... when taken), an error naming the file and the
-//   problem is logged, and it reads as none, as if it were missing.
+// - Deserialize gives none when the file is missing. A file whose content does not decode is
+//   moved aside to the same name + ".unreadable" (or -2, ... when taken), an error naming the
+//   file and the problem is logged, and it reads as none, as if it were missing.
+// - A file that is there but cannot be read (an I/O error, no file handle left) is reported,
+//   reads as none and stays in place; Serialize then leaves it alone (one error logged) until a
+//   later Deserialize has read it, since the notifications in it never reached the list that
+//   Serialize would write.
 class DefaultSerializer : public IPendingNotificationsSerializer {
 public:
     static constexpr std::uint8_t Version = 0;
@@ -31,6 +35,8 @@ public:
 
 private:
     std::filesystem::path filename_;
+    bool unread_ = false;
+    bool heldWriteReported_ = false;
 };
 
 }  // namespace BrumelGameEngine::MobileNotifications

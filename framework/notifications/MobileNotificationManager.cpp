@@ -83,7 +83,12 @@ std::shared_ptr<PendingNotification> MobileNotificationManager::ScheduleNotifica
         platform->ScheduleNotification(notification);
     } else if (!notification->Id()) {
         // Held back: the device gives no id until it is scheduled, so derive one now.
-        notification->SetId(QueuedNotificationId(engine::platform::localNow()));
+        notification->SetId(FirstFreeId(
+            QueuedNotificationId(engine::platform::localNow()), [this](std::int32_t id) {
+                return std::any_of(
+                    pendingNotifications.begin(), pendingNotifications.end(),
+                    [id](const auto& pending) { return pending->Notification->Id() == id; });
+            }));
     }
     auto pending = std::make_shared<PendingNotification>(notification);
     pendingNotifications.push_back(pending);

@@ -71,7 +71,9 @@ public:
 
     std::shared_ptr<IGameNotification> CreateNotification();
     // Hands the notification to the platform, or holds it back in the queueing mode; returns
-    // its pending entry, or nullptr for a null notification.
+    // its pending entry, or nullptr for a null notification. A held-back notification without
+    // an id gets one derived from the current time, or the next id after it that no pending
+    // entry has.
     std::shared_ptr<PendingNotification> ScheduleNotification(
         const std::shared_ptr<IGameNotification>& notification);
     // Cancels the scheduled notification and forgets the first pending entry with that id.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,16 @@ std::int32_t HashQueueTimeText(std::string_view text);
 std::int32_t NonNegativeId(std::int32_t hash);
 // All three together.
 std::int32_t QueuedNotificationId(engine::platform::LocalTime time);
+
+// `id` when `inUse(id)` is false, else the first id after it that is free, wrapping from the
+// largest id to 0. Notifications queued in the same moment derive the same id, and the device
+// keeps one notification per id. `inUse` must leave some id free.
+template <class InUse>
+std::int32_t FirstFreeId(std::int32_t id, InUse&& inUse) {
+    while (inUse(id)) {
+        id = id == std::numeric_limits<std::int32_t>::max() ? 0 : id + 1;
+    }
+    return id;
+}
 
 }  // namespace BrumelGameEngine::MobileNotifications

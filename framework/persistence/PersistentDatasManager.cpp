@@ -37,7 +37,8 @@ void PersistentDatasManager::onCreate() {
 }
 
 void PersistentDatasManager::onFrame() {
-    if (mustSave) {
+    // Real time, so that a save that keeps failing is retried while the game is paused too.
+    if (mustSave && engine::Time::realtimeSinceStartup() >= nextSaveAttempt_) {
         writeSaveFiles();
     }
     if (mUserDatasMgr) {
@@ -46,19 +47,43 @@ void PersistentDatasManager::onFrame() {
 }
 
 void PersistentDatasManager::writeSaveFiles() {
-    // A failed write is not retried every frame (that would flood the log); the next Save()
-    // tries again, and the files on disk keep their previous content meanwhile.
-    mustSave = false;
     try {
-        Persistence::saveSettings(mCurrentProfilLoaded, mSaveData);
+        if (settingsUnread_) {
+            // The profile's save is there but could not be read: what we hold is only the
+            // defaults, and writing them would replace the player's settings.
+            if (!heldSettingsReported_) {
+                engine::logError("Did not save the settings of profile " +
+                                 std::to_string(mCurrentProfilLoaded) +
+                                 ": its save file could not be read and is kept as it is");
+                heldSettingsReported_ = true;
+            }
+        } else {
+            Persistence::saveSettings(mCurrentProfilLoaded, mSaveData);
+        }
         if (mUserDatasMgr) {
             mUserDatasMgr->Save(mCurrentProfilLoaded);
         }
         Persistence::writeVersionCode(GameVersionData::version_code);
     } catch (const engine::files::FileError& error) {
-        engine::logError("Could not save profile " + std::to_string(mCurrentProfilLoaded) + ": " +
-                         error.what());
+        // The save stays pending: the next attempt writes whatever is current by then. One
+        // error line per run of failures, not one per attempt.
+        nextSaveAttempt_ = engine::Time::realtimeSinceStartup() + kSaveRetrySeconds;
+        if (!saveFailing_) {
+            engine::logError("Could not save profile " + std::to_string(mCurrentProfilLoaded) +
+                             " (will try again every " +
+                             std::to_string(static_cast<int>(kSaveRetrySeconds)) +
+                             " s): " + error.what());
+            saveFailing_ = true;
+        }
+        return;
     }
+    if (saveFailing_) {
+        engine::log("Saved profile " + std::to_string(mCurrentProfilLoaded) +
+                    " after failed attempts");
+        saveFailing_ = false;
+    }
+    mustSave = false;
+    nextSaveAttempt_ = 0.0;
 }
 
 void PersistentDatasManager::SetUserDatasManager(
@@ -69,13 +94,24 @@ void PersistentDatasManager::SetUserDatasManager(
 bool PersistentDatasManager::Load(std::int16_t profile) {
     mCurrentProfilLoaded = profile;
     PatchToVersion(GameVersionData::version_code);
-    std::optional<SSaveData> loaded = Persistence::loadSettings(profile);
-    if (!loaded) {
+    Persistence::SaveFileRead<SSaveData> loaded = Persistence::loadSettings(profile);
+    settingsUnread_ = loaded.outcome == Persistence::SaveFileOutcome::ReadFailed;
+    heldSettingsReported_ = false;
+    if (settingsUnread_) {
+        // Play on with the defaults, but keep the user data the player has: its own file may
+        // read, and a reset record must not be written over it either.
+        ResetSaveData();
+        if (mUserDatasMgr) {
+            mUserDatasMgr->Load(profile);
+        }
+        return true;
+    }
+    if (!loaded.read()) {
         ResetSaveData();
         Save();
         return true;
     }
-    mSaveData = std::move(*loaded);
+    mSaveData = std::move(*loaded.record);
     mSaveData.mIsNewProfil = 0;
     mCurrentStage = mSaveData.mCurrentStageReached;
     if (mNbLevelsPerWorld >= 1 && mCurrentStage >= mNbLevelsPerWorld) {
@@ -109,8 +145,8 @@ void PersistentDatasManager::Delete(std::int16_t profile) {
 }
 
 bool PersistentDatasManager::PatchToVersion(std::int32_t /*versionCode*/) {
-    // Read so that an unreadable file is reported and kept aside; every version code written
-    // so far is the current one, so there is nothing to convert.
+    // Read so that a broken file is reported (and kept aside when it does not decode); every
+    // version code written so far is the current one, so there is nothing to convert.
     Persistence::readVersionCode();
     return true;
 }

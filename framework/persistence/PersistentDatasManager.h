@@ -17,8 +17,14 @@ namespace BrumelGameEngine {
 // counter.
 //
 // Saving is deferred: Save() marks a save as pending and the next frame writes the settings
-// file, the user data and the version-code file once, however often Save() was called.
-// Main thread only.
+// file, the user data and the version-code file once, however often Save() was called. A
+// write that fails keeps the save pending and is tried again every kSaveRetrySeconds of real
+// time, with one error line until it succeeds.
+//
+// A settings file that is there but cannot be read (an I/O error, no file handle left) is
+// never written over in that run: the profile plays on with the defaults, the file keeps the
+// player's settings for the next run. Only a file whose content does not decode is kept aside
+// and replaced by defaults. Main thread only.
 class PersistentDatasManager : public Utility::Singleton<PersistentDatasManager> {
     ENGINE_TYPE("BrumelGameEngine::PersistentDatasManager",
                 Utility::Singleton<PersistentDatasManager>)
@@ -41,8 +47,10 @@ public:
     const std::shared_ptr<cUserDatasManager>& GetUserDatasManager() const { return mUserDatasMgr; }
 
     // Makes `profile` the loaded profile and reads its record: the current file, else the
-    // legacy file, else (none, or only unreadable ones) a reset record with a save pending.
-    // After a file the user data is loaded too. Returns true.
+    // legacy file, else (none, or only ones that do not decode) a reset record with a save
+    // pending. After a file the user data is loaded too. When a file is there but cannot be
+    // read, the record is reset with no save pending, the user data is loaded, and the
+    // settings file is left alone until a later Load reads it. Returns true.
     bool Load(std::int16_t profile);
     // Marks a save as pending for the next frame.
     void Save();
@@ -102,6 +110,9 @@ public:
     // Wraps at 256.
     void IncreaseCurrentStageReached(int count);
 
+    // Seconds of real time between attempts at a save that failed.
+    static constexpr double kSaveRetrySeconds = 1.0;
+
     // For tests and tools.
     const SSaveData& saveData() const { return mSaveData; }
     std::int16_t currentProfilLoaded() const { return mCurrentProfilLoaded; }
@@ -115,6 +126,12 @@ private:
     std::int16_t mCurrentProfilLoaded = -1;
     std::shared_ptr<cUserDatasManager> mUserDatasMgr;
     std::uint8_t mCurrentStage = 0;
+    // The loaded profile's settings file is there but could not be read.
+    bool settingsUnread_ = false;
+    bool heldSettingsReported_ = false;
+    // Set while saves fail: the time of the next attempt, and whether the failure was logged.
+    double nextSaveAttempt_ = 0.0;
+    bool saveFailing_ = false;
 };
 
 }  // namespace BrumelGameEngine

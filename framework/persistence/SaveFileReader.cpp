@@ -1,7 +1,6 @@
 #include "framework/persistence/SaveFileReader.h"
 
 #include <string>
-#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -11,6 +10,11 @@ namespace fs = std::filesystem;
 
 fs::path keepUnreadableFileAside(const fs::path& file, std::string_view reason) {
     return engine::files::keepAside(file, "Save file", reason, "went on as if it were missing");
+}
+
+void reportSaveFileReadFailure(const fs::path& file, std::string_view reason) {
+    engine::logError("Save file " + file.string() + " could not be read (" + std::string(reason) +
+                     "); left it in place and will not write over it in this run");
 }
 
 }  // namespace BrumelGameEngine::Persistence

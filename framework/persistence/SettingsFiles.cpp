@@ -42,13 +42,15 @@ std::filesystem::path versionCodeFile() {
     return inDataFolder("version_code.bin");
 }
 
-std::optional<SSaveData> loadSettings(std::int16_t profile) {
-    if (auto current = readSaveFile(currentSaveFile(profile), &SSaveData::decode)) {
+SaveFileRead<SSaveData> loadSettings(std::int16_t profile) {
+    auto current = readSaveFile(currentSaveFile(profile), &SSaveData::decode);
+    if (current.outcome == SaveFileOutcome::Read ||
+        current.outcome == SaveFileOutcome::ReadFailed) {
         return current;
     }
     auto legacy = readSaveFile(legacySaveFile(profile), &decodeLegacySaveData);
-    if (legacy) {
-        engine::log(legacy->toText());
+    if (legacy.read()) {
+        engine::log(legacy.record->toText());
     }
     return legacy;
 }
@@ -62,7 +64,7 @@ void deleteSettings(std::int16_t profile) {
     engine::files::removeFile(legacySaveFile(profile));
 }
 
-std::optional<std::int32_t> readVersionCode() {
+SaveFileRead<std::int32_t> readVersionCode() {
     return readSaveFile(versionCodeFile(), &decodeVersionCode);
 }
 

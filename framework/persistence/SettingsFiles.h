@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "framework/persistence/SSaveData.h"
+#include "framework/persistence/SaveFileReader.h"
 
 // Where and how the settings record is kept in the persistent data folder. The profile
 // number is part of the file names, in decimal with a minus sign if negative.
@@ -22,17 +23,19 @@ std::filesystem::path legacySaveFile(std::int16_t profile);
 std::filesystem::path versionCodeFile();
 
 // The record of the profile's current file; when there is none, the record of its legacy
-// file, whose text form is then logged; nullopt when there is neither. A file that cannot be
-// read is kept aside with an error logged and counts as missing (see readSaveFile).
-std::optional<SSaveData> loadSettings(std::int16_t profile);
+// file, whose text form is then logged. A file whose content does not decode is kept aside
+// and counts as missing (see readSaveFile). When either file is there but cannot be read, the
+// outcome is ReadFailed and the legacy file is not tried in place of the current one: the
+// profile's save is unknown, and nothing may be written over it.
+SaveFileRead<SSaveData> loadSettings(std::int16_t profile);
 // Throws engine::files::FileError.
 void saveSettings(std::int16_t profile, const SSaveData& record);
 // Removes the profile's current and legacy files where they exist. Throws
 // engine::files::FileError when one exists but cannot be removed.
 void deleteSettings(std::int16_t profile);
 
-// nullopt when the file is missing, or unreadable (kept aside, as above).
-std::optional<std::int32_t> readVersionCode();
+// Kept aside when it is not 4 bytes; a failed read is reported and leaves it in place.
+SaveFileRead<std::int32_t> readVersionCode();
 // Throws engine::files::FileError.
 void writeVersionCode(std::int32_t versionCode);
 

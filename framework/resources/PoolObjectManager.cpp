@@ -103,15 +103,18 @@ void PoolObjectManager::AddObjectToPool(engine::AssetRef<engine::Template> obj) 
 }
 
 void PoolObjectManager::RepoolAllObject() {
+    if (!containerObject)
+        return;
     for (auto& list : pooledObjects) {
-        for (const auto& entry : list) {
-            BrumelGameEngine::PoolObject* pooled = entry.get();
-            if (pooled && pooled->isPooled)
+        // A clone that went with an unloaded scene is forgotten; the walk goes on, so that
+        // the clones after it, and every later template's, still come back.
+        std::erase_if(
+            list, [](const engine::Ref<BrumelGameEngine::PoolObject>& entry) { return !entry; });
+        // By index: a deactivation hook may ask the pool for a clone and grow the list.
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            BrumelGameEngine::PoolObject* pooled = list[i].get();
+            if (!pooled || pooled->isPooled)
                 continue;
-            // A clone that went with an unloaded scene ends the walk: later ones stay as
-            // they are.
-            if (!containerObject || !pooled)
-                return;
             engine::SceneObject& obj = pooled->sceneObject();
             if (obj.activeSelf())
                 obj.setActive(false);

@@ -27,7 +27,8 @@ public:
     static PoolObjectManager* Instance() { return instance_.get(); }
 
     // Index i holds the clones of objectTemplates[i], in creation order, handed out or not.
-    // Clones are never removed; entries of clones that were destroyed read as empty.
+    // The pool never destroys a clone; entries of clones destroyed with their scene read as
+    // empty until RepoolAllObject drops them.
     std::vector<engine::AssetRef<engine::Template>> objectTemplates;
     std::vector<int> amountToBuffer;
     int defaultBufferAmount = 3;
@@ -45,6 +46,7 @@ public:
     // template of that name is already registered.
     void AddObjectToPool(engine::AssetRef<engine::Template> obj);
     // Returns every handed-out clone (the game calls it as a level scene starts unloading).
+    // Clones destroyed with their scene are dropped from their lists on the way.
     void RepoolAllObject();
 
     BrumelGameEngine::PoolObject& InstantiatePoolObject(const engine::Template& original);

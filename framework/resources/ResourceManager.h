@@ -18,8 +18,10 @@
 #include "framework/resources/Callback_load.h"
 #include "framework/resources/MyAssetPackage.h"
 
-namespace engine::platform {
+namespace engine {
 struct DeviceFigures;
+}
+namespace engine::platform {
 class PackageAssets;
 }  // namespace engine::platform
 
@@ -59,7 +61,7 @@ public:
     void onFirstFrame() override;
     void onAppQuit() override;
     // Logs the device figures and picks "HD" or "SD" for them (unless forceQuality).
-    void ChooseQuality(const engine::platform::DeviceFigures& device);
+    void ChooseQuality(const engine::DeviceFigures& device);
     void SetQuality(std::string suffix);
     void iOSMemoryWarningReceiver(std::string msg);
 

@@ -2,9 +2,9 @@
 #include <exception>
 
 #include "engine/core/Asset.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/packages/PackageRequest.h"
 #include "framework/resources/AssetPackageManager.h"
 #include "framework/resources/ResourceManager.h"
@@ -70,7 +70,7 @@ void ResourceManager::onFirstFrame() {
 
 engine::Routine ResourceManager::StartUpRoutine() {
     engine::log("Start Resources manager");
-    ChooseQuality(engine::platform::DeviceInfo::current());
+    ChooseQuality(engine::DeviceInfo::current());
     if (CleanAssetPackagesCache)
         engine::platform::clearPackageCache();
     engine::log("Current Asset Version " + std::to_string(StreamingAssetsVersion));
@@ -91,7 +91,7 @@ engine::Routine ResourceManager::StartUpRoutine() {
     callbackReady.invoke();
 }
 
-void ResourceManager::ChooseQuality(const engine::platform::DeviceFigures& device) {
+void ResourceManager::ChooseQuality(const engine::DeviceFigures& device) {
     if (!device.supportsEtc2Rgba8)
         vRamMinForHD *= 3;
     engine::log("VRAM available: " + std::to_string(device.videoMemoryMB));

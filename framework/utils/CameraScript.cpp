@@ -6,8 +6,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/render/Screen.h"
 
 engine::Ref<engine::Camera> CameraScript::backgroundCam;
 
@@ -22,6 +22,11 @@ std::string floatText(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// Finite and above 0: what the fits below can divide by and truncate to hundredths.
+bool usableRatio(float ratio) {
+    return std::isfinite(ratio) && ratio > 0.0f && ratio < 1.0e6f;
 }
 
 // Ratios compared to two decimals, so that screens a hair off the target ratio count as it.
@@ -68,6 +73,15 @@ void CameraScript::fit() {
     const float targetRatio = ratioWidth / ratioHeight;
     engine::log("screenRatio " + floatText(screenRatio));
     engine::log("targetRatio " + floatText(targetRatio));
+    // A zero size gives an infinite or undefined ratio, which no fit (nor the conversion of
+    // its hundredths to an integer) can use: the camera keeps its placement.
+    if (!usableRatio(targetRatio)) {
+        engine::logError("CameraScript on " + sceneObject().name() + ": ratioWidth " +
+                         floatText(ratioWidth) + " and ratioHeight " + floatText(ratioHeight) +
+                         " give no usable ratio; both must be above 0");
+        return;
+    }
+
     if (useOrtoSize)
         fitOrthographicSize(*camera, screenRatio, targetRatio);
     else

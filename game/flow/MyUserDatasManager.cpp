@@ -34,16 +34,38 @@ void MyUserDatasManager::ResetSaveData() {
 }
 
 void MyUserDatasManager::Save(int _profil) {
-    engine::files::writeAtomically(saveFile(_profil), mSaveUserData.encode());
+    const std::filesystem::path file = saveFile(_profil);
+    if (file == unreadFile_) {
+        if (!heldSaveReported_) {
+            engine::logError("Did not save the user data to " + file.string() +
+                             ": the file could not be read and is kept as it is");
+            heldSaveReported_ = true;
+        }
+        return;
+    }
+    engine::files::writeAtomically(file, mSaveUserData.encode());
 }
 
 bool MyUserDatasManager::Load(int _profil) {
-    bool unreadable = false;
-    if (auto loaded = BrumelGameEngine::Persistence::readSaveFile(
-            saveFile(_profil), &sSaveUserData::decode, &unreadable)) {
-        mSaveUserData = std::move(*loaded);
-    } else if (unreadable) {
-        ResetSaveData();
+    using BrumelGameEngine::Persistence::SaveFileOutcome;
+    const std::filesystem::path file = saveFile(_profil);
+    auto loaded = BrumelGameEngine::Persistence::readSaveFile(file, &sSaveUserData::decode);
+    unreadFile_.clear();
+    heldSaveReported_ = false;
+    switch (loaded.outcome) {
+        case SaveFileOutcome::Read:
+            mSaveUserData = std::move(*loaded.record);
+            break;
+        case SaveFileOutcome::Undecodable:
+            ResetSaveData();
+            break;
+        case SaveFileOutcome::ReadFailed:
+            // The player's unlocks may be in there: play on with what we hold, write nothing
+            // over it.
+            unreadFile_ = file;
+            break;
+        case SaveFileOutcome::Missing:
+            break;
     }
     fillMissingWeapons();
     return true;

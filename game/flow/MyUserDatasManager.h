@@ -49,12 +49,15 @@ public:
 
     // Four weapon entries, only the gun unlocked; no games played.
     void ResetSaveData() override;
-    // Writes the record at once. Throws engine::files::FileError.
+    // Writes the record at once. Throws engine::files::FileError. Writes nothing (one error
+    // logged) over a file that the last Load found but could not read.
     void Save(int _profil) override;
     // Replaces the record with the profile's file. Without a file the record stays, except
-    // that a record with no weapon array takes the reset one; an unreadable file is kept
-    // aside with an error logged and the record is reset. Weapon entries a file lacks take
-    // their reset values. Returns true.
+    // that a record with no weapon array takes the reset one; a file whose content does not
+    // decode is kept aside with an error logged and the record is reset. A file that is there
+    // but cannot be read is reported, left in place, and not written over until a later Load
+    // reads it; the record stays as it was. Weapon entries a file lacks take their reset
+    // values. Returns true.
     bool Load(int _profil) override;
     // Removes the profile's file if there is one. Throws engine::files::FileError when it
     // cannot be removed.
@@ -77,6 +80,10 @@ public:
 
 private:
     void fillMissingWeapons();
+
+    // The file the last Load found but could not read (empty when there is none).
+    std::filesystem::path unreadFile_;
+    bool heldSaveReported_ = false;
 };
 
 }  // namespace BrumelGame

@@ -6,8 +6,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/render/Screen.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the generated images of textures/ and sprites/ (sky panoramas, the ground grid, a
-soft dot) into assets/. Run it after changing it; the PNG files are committed:
+soft dot, a nine-slice panel) into assets/. Run it after changing it; the PNG files are committed:
 
     python3 tools/asset-generators/textures.py
 """
@@ -70,6 +70,25 @@ def dot(path):
     write_png(path, size, size, pixel)
 
 
+def panel(path):
+    """A rounded panel for nine-slice drawing: white face, ink rim 3 px, corners of radius 14
+    inside a 48 x 48 picture, so a border of 16 on every side keeps the corners whole."""
+    size, radius, rim = 48, 14.0, 3.0
+    ink = (0.17, 0.18, 0.26)
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        # Distance from the rounded rectangle's edge, negative inside.
+        cx = min(max(px, radius), size - radius)
+        cy = min(max(py, radius), size - radius)
+        d = math.hypot(px - cx, py - cy) - radius
+        coverage = max(0.0, min(1.0, 0.5 - d))
+        face = max(0.0, min(1.0, -d - rim + 0.5))
+        return (*mix(ink, (1.0, 1.0, 1.0), face), coverage)
+
+    write_png(path, size, size, pixel)
+
+
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
 
@@ -85,3 +104,4 @@ if __name__ == "__main__":
         (0.30, 0.33, 0.45))
     grid(textures("Grid.png"))
     dot(os.path.join(ASSETS, "sprites", "Dot.png"))
+    panel(os.path.join(ASSETS, "sprites", "Panel.png"))

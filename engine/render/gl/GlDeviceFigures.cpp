@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 
 namespace engine::render::gl {
 namespace {
@@ -43,7 +43,7 @@ void publishDeviceFigures() {
     // ETC2 is core from GL 4.3 on, and part of the ES 3 compatibility extension before it.
     const bool etc2 =
         epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
-    platform::DeviceInfo::publishGraphics(videoMemoryMB(), maxTextureSize, etc2, systemMemoryMB());
+    DeviceInfo::publishGraphics(videoMemoryMB(), maxTextureSize, etc2, systemMemoryMB());
 }
 
 }  // namespace engine::render::gl

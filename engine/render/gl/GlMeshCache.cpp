@@ -5,7 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace engine::render::gl {
 

@@ -10,6 +10,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -17,7 +18,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
@@ -57,6 +57,7 @@ GlRenderer::GlRenderer() : post_(std::make_unique<GlPostTarget>()) {
     cameras_.reserve(16);
     stripPoints_.reserve(256);
     stops_.reserve(256);
+    worldUiOrder_.reserve(64);
 }
 
 GlRenderer::~GlRenderer() {
@@ -96,14 +97,20 @@ void GlRenderer::drawFrame(glm::ivec2 size) {
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
+    // The UI is laid out before the cameras draw: world canvases turn to their camera in the
+    // pass, and cameras draw them in the 3D pass.
+    uiLists_ = {};
+    if (ui::UiSystem* uiSystem = ui::UiSystem::ofCurrentWorld())
+        uiLists_ = uiSystem->drawLists();
+
     Camera::camerasInDrawOrder(cameras_);
     for (const Camera* camera : cameras_)
         drawCamera(*camera);
 
-    if (ui::UiSystem* uiSystem = ui::UiSystem::ofCurrentWorld()) {
-        stats_.uiBatches =
-            drawUiLists(uiSystem->drawLists(), size, shaders_.quad, quads_, textures_);
-        stats_.drawCalls += stats_.uiBatches;
+    if (!uiLists_.empty()) {
+        const int batches = drawUiLists(uiLists_, size, shaders_.quad, quads_, textures_);
+        stats_.uiBatches += batches;
+        stats_.drawCalls += batches;
     }
 
     if (stats_.postEffect) {
@@ -167,6 +174,16 @@ void GlRenderer::drawCamera(const Camera& camera) {
                 drawText(item);
                 break;
         }
+    }
+    flushQuads();
+    if (!uiLists_.empty()) {
+        const WorldUiView worldUi{view.viewProjection, view.position, view.forward,
+                                  camera.cullingMask};
+        const int batches =
+            drawWorldUiLists(uiLists_, worldUi, shaders_.quad, quads_, textures_, worldUiOrder_);
+        stats_.uiBatches += batches;
+        stats_.drawCalls += batches;
+        quadShaderBound_ = false;  // the quad shader's transform is the last canvas's
     }
     drawEffects(camera, view);
     flushQuads();
@@ -365,7 +382,7 @@ void GlRenderer::drawText(const DrawItem& item) {
         return;
     for (const WorldTextBuilder::GlyphQuad& g : texts_.build(*item.text, item.localToWorld)) {
         beginQuads({textures_.prepare(g.page), {1.0f, 1.0f, 0.0f, 0.0f}});
-        quads_.addQuad(g.corners, g.uvs, item.text->color);
+        quads_.addQuad(g.corners, g.uvs, g.color);
         ++stats_.glyphs;
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -24,6 +27,10 @@ class Material;
 class ParticleEffect;
 class TrailRenderer;
 }  // namespace engine
+
+namespace engine::ui {
+struct UiDrawList;
+}
 
 namespace engine::render::gl {
 
@@ -57,8 +64,9 @@ struct GlFrameStats {
 //   2. each enabled camera in depth order draws into its pixel rectangle: its clear (the
 //      scene's sky, else its background colour; its background colour; or nothing), then
 //      what its render queue holds on its culling mask: opaque meshes front to back, then
-//      blended meshes, sprites and world texts back to front, then particle effects,
-//      lines and trails (each camera-facing, on the camera's culling mask);
+//      blended meshes, sprites and world texts back to front, then the world canvases
+//      (depth-tested, farthest first), then particle effects, lines and trails (each
+//      camera-facing, on the camera's culling mask);
 //   3. the UI's draw lists, canvas by canvas, over the whole screen;
 //   4. with a post-processing volume in force, its colour grade and vignette over all of it
 //      (the frame is then drawn into an off-screen picture first).
@@ -126,6 +134,8 @@ private:
     std::vector<glm::vec3> stripPoints_;
     std::vector<StripStop> stops_;
     WorldTextBuilder texts_;
+    std::span<const ui::UiDrawList> uiLists_;  // this frame's, laid out before the cameras
+    std::vector<std::pair<float, std::uint32_t>> worldUiOrder_;
     RenderQueue queue_;
     QuadKey quadKey_{};
     bool quadShaderBound_ = false;

@@ -121,12 +121,12 @@ std::span<const WorldTextBuilder::GlyphQuad> WorldTextBuilder::build(
     else if (text.verticalAlignment == TextVerticalAlignment::Bottom)
         offset.y = layout_.size.y;
 
-    auto emit = [&](const ui::text::GlyphQuad& g, float shift) {
+    auto emit = [&](const ui::text::GlyphQuad& g, glm::vec2 shift, Color color) {
         glm::vec2 flat[4];
         ui::text::glyphCorners(g, false, flat);
         GlyphQuad& out = quads_.emplace_back();
         for (int i = 0; i < 4; ++i) {
-            const glm::vec2 local = (flat[i] + offset + glm::vec2(shift, 0.0f)) * scale;
+            const glm::vec2 local = (flat[i] + offset) * scale + shift;
             out.corners[i] = glm::vec3(localToWorld * glm::vec4(local, 0.0f, 1.0f));
         }
         out.uvs[0] = g.uvMin;
@@ -134,14 +134,22 @@ std::span<const WorldTextBuilder::GlyphQuad> WorldTextBuilder::build(
         out.uvs[2] = g.uvMax;
         out.uvs[3] = {g.uvMax.x, g.uvMin.y};
         out.page = g.texture;
+        out.color = color;
     };
-    for (const ui::text::GlyphQuad& g : layout_.quads) {
-        if (g.texture == nullptr)
-            continue;
-        emit(g, 0.0f);
-        if (layout_.fauxBold)
-            emit(g, layout_.fauxBoldOffset);
+    auto emitAll = [&](glm::vec2 shift, Color color) {
+        for (const ui::text::GlyphQuad& g : layout_.quads) {
+            if (g.texture == nullptr)
+                continue;
+            emit(g, shift, color);
+            if (layout_.fauxBold)
+                emit(g, shift + glm::vec2(layout_.fauxBoldOffset * scale, 0.0f), color);
+        }
+    };
+    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
+        for (const glm::vec2 around : ui::text::outlineOffsets(text.outlineWidth))
+            emitAll(around, text.outlineColor);
     }
+    emitAll(glm::vec2(0.0f), text.color);
     return quads_;
 }
 

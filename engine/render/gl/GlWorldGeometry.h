@@ -53,8 +53,9 @@ void addParticleBillboards(GlQuadBatch& batch, std::span<const Particle> particl
                            const Facing& facing, Color tint);
 
 // Lays world texts out with the UI's fonts. Glyphs are baked at kBakeSize pixels and the
-// quads scaled to the text's fontSize (metres per line). Keeps its buffers and the fonts it
-// has loaded, so steady frames do not allocate.
+// quads scaled to the text's fontSize (metres per line). An outlined text gives its outline's
+// quads first (text::kOutlineCopies shifted copies of every glyph), then the glyphs. Keeps its
+// buffers and the fonts it has loaded, so steady frames do not allocate.
 class WorldTextBuilder {
 public:
     static constexpr int kBakeSize = 64;
@@ -63,6 +64,7 @@ public:
         glm::vec3 corners[4];  // world space: bottom-left, top-left, top-right, bottom-right
         glm::vec2 uvs[4];
         const Texture* page = nullptr;
+        Color color;
     };
 
     // The text's glyph quads, valid until the next call. A text whose font cannot be had

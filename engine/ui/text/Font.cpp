@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Files.h"
@@ -18,6 +20,19 @@ namespace {
 
 constexpr int kPadding = 1;
 constexpr int kWhiteSize = 3;  // a 3 x 3 white block in each page's top-left corner
+
+// NAME.ttf, else NAME.otf (some font packages ship only OpenType files with CFF outlines,
+// which the rasteriser reads as well).
+std::optional<std::vector<std::uint8_t>> readFontFile(const std::filesystem::path& folder,
+                                                      const std::string& name,
+                                                      std::filesystem::path& file) {
+    for (const char* extension : {".ttf", ".otf"}) {
+        file = folder / (name + extension);
+        if (auto data = files::readAll(file))
+            return data;
+    }
+    return std::nullopt;
+}
 
 int pageSizeFor(int bakeSize) {
     return bakeSize <= 40 ? 512 : bakeSize <= 96 ? 1024 : 2048;
@@ -191,16 +206,18 @@ void Font::registerLoader() {
             throw AssetError("font name \"" + name + "\" is not a plain name");
         }
         const auto folder = paths::packagedDataPath() / "fonts";
-        const auto file = folder / (name + ".ttf");
-        auto regular = files::readAll(file);
+        std::filesystem::path file;
+        auto regular = readFontFile(folder, name, file);
         if (!regular)
-            throw AssetError("font:" + name + ": cannot read " + file.string());
+            throw AssetError("font:" + name + ": cannot read " +
+                             (folder / (name + ".ttf")).string() + " (nor .otf)");
         std::string boldName = name + "-Bold";
         constexpr std::string_view kRegular = "-Regular";
         if (name.size() > kRegular.size() && name.ends_with(kRegular))
             boldName = name.substr(0, name.size() - kRegular.size()) + "-Bold";
         std::vector<unsigned char> bold;
-        if (auto boldData = files::readAll(folder / (boldName + ".ttf")))
+        std::filesystem::path boldFile;
+        if (auto boldData = readFontFile(folder, boldName, boldFile))
             bold.assign(boldData->begin(), boldData->end());
         auto font = fromData(std::vector<unsigned char>(regular->begin(), regular->end()),
                              std::move(bold), file.string());

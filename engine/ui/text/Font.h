@@ -51,7 +51,7 @@ struct WhiteTexel {
 // use. Pages never move or resize: a full page is followed by a new one, so glyphs baked
 // earlier keep their texture and coordinates. A page's `revision` grows when glyphs are added.
 //
-// "font:NAME" loads fonts/NAME.ttf from the packaged data folder. Its bold face is
+// "font:NAME" loads fonts/NAME.ttf (or NAME.otf) from the packaged data folder. Its bold face is
 // fonts/NAME-Bold.ttf, or, for a NAME ending in "-Regular", the file with "-Bold" in its place
 // (Lato-Regular -> Lato-Bold), when that file exists. Without a bold face, bold text is drawn
 // twice, slightly apart (TextLayout.h). Font files come with the game: the parser is not meant

@@ -178,4 +178,16 @@ void strikethroughBar(const TextLayout& layout, const TextLine& line, glm::vec2&
     size = {line.width, line.width > 0.0f ? thickness : 0.0f};
 }
 
+std::array<glm::vec2, kOutlineCopies> outlineOffsets(float width) {
+    const float d = width * 0.70710678f;
+    return {glm::vec2{-width, 0.0f},
+            {width, 0.0f},
+            {0.0f, -width},
+            {0.0f, width},
+            {-d, -d},
+            {-d, d},
+            {d, d},
+            {d, -d}};
+}
+
 }  // namespace engine::ui::text

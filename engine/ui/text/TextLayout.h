@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,12 @@ glm::vec2 measureText(Font& font, std::string_view utf8, const TextStyle& style)
 
 // A quad's corners (bottom-left, top-left, top-right, bottom-right), leaning when italic.
 void glyphCorners(const GlyphQuad& quad, bool italic, glm::vec2 (&out)[4]);
+// An outline is the glyphs drawn again behind the text, shifted this way round it: eight copies
+// `width` away (layout units), along the axes and the diagonals. Thin outlines (up to a tenth of
+// the glyph height) look solid; wider ones show the copies.
+inline constexpr std::size_t kOutlineCopies = 8;
+std::array<glm::vec2, kOutlineCopies> outlineOffsets(float width);
+
 // The strikethrough bar of a line: bottom-left corner and size; zero width for empty lines.
 void strikethroughBar(const TextLayout& layout, const TextLine& line, glm::vec2& at,
                       glm::vec2& size);

@@ -8,9 +8,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/MathUtil.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/SceneLoader.h"
 #include "support/EngineTest.h"
 

@@ -7,11 +7,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshWorld.h"
-#include "engine/render/Mesh.h"
 #include "support/EngineTest.h"
 
 namespace engine::tests {

@@ -8,7 +8,7 @@
 
 #include "RenderTest.h"
 #include "engine/core/Asset.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/render/ObjReader.h"
 
 namespace engine::tests {

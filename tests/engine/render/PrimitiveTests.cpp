@@ -9,7 +9,7 @@
 
 #include "RenderTest.h"
 #include "engine/core/Asset.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/render/Primitives.h"
 
 namespace engine::tests {

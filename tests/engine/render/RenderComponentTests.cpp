@@ -8,10 +8,10 @@
 #include <glm/geometric.hpp>
 
 #include "RenderTest.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"

@@ -6,6 +6,8 @@
 
 #include "UiTestSupport.h"
 #include "engine/core/Files.h"
+#include "engine/render/WorldText.h"
+#include "engine/render/gl/GlWorldGeometry.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/TextLayout.h"
 #include "engine/ui/text/Utf8.h"
@@ -217,6 +219,76 @@ TEST_F(Label, StrikethroughCrossesEachLineAndItalicsLean) {
     const glm::vec2 uprightTop = drawn().vertices[1].position;
     l.italic = true;
     EXPECT_GT(drawn().vertices[1].position.x, uprightTop.x) << "the top leans right";
+}
+
+TEST_F(Label, AnOutlineDrawsShiftedCopiesBehindTheGlyphsAndFadesWithTheLabel) {
+    ui::TextLabel& l = label("Hi 3");
+    const std::vector<ui::UiVertex> plain = drawn().vertices;
+    const std::size_t glyphVertices = plain.size();
+    ASSERT_GT(glyphVertices, 0u);
+
+    l.outlineWidth = 3.0f;
+    l.outlineColor = {0.1f, 0.2f, 0.3f, 1.0f};
+    const std::vector<ui::UiVertex> outlined = drawn().vertices;
+    ASSERT_EQ(outlined.size(), glyphVertices * (ui::text::kOutlineCopies + 1));
+    const auto offsets = ui::text::outlineOffsets(3.0f);
+    for (std::size_t copy = 0; copy < ui::text::kOutlineCopies; ++copy) {
+        for (std::size_t v = 0; v < glyphVertices; ++v) {
+            const ui::UiVertex& o = outlined[copy * glyphVertices + v];
+            EXPECT_NEAR(glm::distance(o.position, plain[v].position + offsets[copy]), 0.0f, 1e-3f);
+            EXPECT_FLOAT_EQ(o.color.b, 0.3f);
+        }
+    }
+    for (std::size_t v = 0; v < glyphVertices; ++v) {
+        const ui::UiVertex& top = outlined[ui::text::kOutlineCopies * glyphVertices + v];
+        EXPECT_EQ(top.position, plain[v].position) << "the glyphs come last, on top";
+        EXPECT_FLOAT_EQ(top.color.r, 1.0f);
+    }
+    EXPECT_EQ(drawn().batches.size(), 1u) << "the outline shares the glyphs' atlas";
+
+    l.sceneObject().addComponent<ui::CanvasGroup>().alpha = 0.5f;
+    EXPECT_FLOAT_EQ(drawn().vertices.front().color.a, 0.5f) << "the outline fades with the group";
+
+    l.outlineWidth = 0.0f;
+    EXPECT_EQ(drawn().vertices.size(), glyphVertices);
+}
+
+TEST_F(Label, WorldTextOutlinesAreMeasuredInMetresBeforeTheObjectsScale) {
+    SceneObject& o = createObject("Damage");
+    WorldText& t = o.addComponent<WorldText>();
+    t.text = "-3";
+    t.font = "Lato-Black";
+    t.color = {1, 0.3f, 0.3f, 1};
+    const glm::mat4 scaled = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
+    render::gl::WorldTextBuilder builder;
+    const std::vector<render::gl::WorldTextBuilder::GlyphQuad> plain(
+        builder.build(t, scaled).begin(), builder.build(t, scaled).end());
+    ASSERT_FALSE(plain.empty());
+
+    t.outlineWidth = 0.05f;
+    t.outlineColor = {0, 0, 0, 1};
+    const auto outlined = builder.build(t, scaled);
+    ASSERT_EQ(outlined.size(), plain.size() * (ui::text::kOutlineCopies + 1));
+    const auto offsets = ui::text::outlineOffsets(0.05f);
+    for (std::size_t copy = 0; copy < ui::text::kOutlineCopies; ++copy) {
+        const auto& q = outlined[copy * plain.size()];
+        const glm::vec3 shift = q.corners[0] - plain[0].corners[0];
+        EXPECT_NEAR(glm::distance(shift, glm::vec3(offsets[copy] * 2.0f, 0.0f)), 0.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(q.color.r, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(outlined.back().color.g, 0.3f) << "the text itself comes last";
+}
+
+TEST_F(Label, TheContentsFontsLoadByName) {
+    ui::TextLabel& l = label("LEVEL 3");
+    for (const char* name : {"ComicNeue-Regular", "ComicNeue-Bold", "Lato-Black"}) {
+        l.font = AssetLibrary::instance().load<Font>(name);
+        ASSERT_NE(l.font, nullptr) << name;
+        EXPECT_GT(ui::text::measureText(*l.font, "LEVEL 3", {}).x, 0.0f) << name;
+        EXPECT_EQ(drawn().vertices.size(), 6u * 4u) << name << ": one quad per visible glyph";
+    }
+    EXPECT_TRUE(AssetLibrary::instance().load<Font>("ComicNeue-Regular")->hasBold())
+        << "Comic Neue's bold face is found from its regular one";
 }
 
 TEST_F(Label, WithoutAFontTheDefaultFontIsUsed) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "support/EngineTest.h"
 
 namespace engine {

@@ -122,7 +122,9 @@ TEST_F(MenuUtilityTest, PreloadingHandsOverTheMenuWithoutShowingIt) {
     EXPECT_TRUE(hookLog().empty()) << "nothing shown";
 }
 
-TEST_F(MenuUtilityTest, TheButtonRoutinesWaitUntilTheMenusObjectIsActive) {
+// The buttons switch one frame after the routine finds the menu active (or told to stop
+// waiting), never in the frame it finds it so.
+TEST_F(MenuUtilityTest, TheButtonRoutinesSwitchTheFrameAfterTheMenusObjectIsActive) {
     struct Case {
         const char* name;
         bool interactable;  // ActiveButtonsRoutine, else InactiveButtonsRoutine
@@ -150,11 +152,21 @@ TEST_F(MenuUtilityTest, TheButtonRoutinesWaitUntilTheMenusObjectIsActive) {
             menu.sceneObject().setActive(true);
             frames(1);
         }
+        EXPECT_EQ(shown.interactable, !c.interactable) << "found ready, switched next frame";
+        frames(1);
         EXPECT_EQ(shown.interactable, c.interactable);
         EXPECT_EQ(hidden.interactable, c.interactable);
         EXPECT_FALSE(hidden.sceneObject().activeSelf()) << "hidden buttons stay hidden";
         manager().stopRoutine = false;
     }
+
+    // Already active when started: still the next frame.
+    auto& active = makeMenu("Active", {.alwaysActive = true});
+    auto& play = addButton(active, "Play", true);
+    manager().startRoutine(manager().InactiveButtonsRoutine(&active));
+    EXPECT_TRUE(play.interactable);
+    frames(1);
+    EXPECT_FALSE(play.interactable);
 }
 
 TEST_F(MenuUtilityTest, AButtonRoutineEndsWhenItsMenuIsDestroyedWhileItWaits) {
@@ -269,6 +281,13 @@ TEST_F(MenuUtilityTest, ContentIsRefreshedInSlotOrderAndNeverOnTheBanner) {
     ASSERT_TRUE(manager().callbackUpdateContent);
     manager().callbackUpdateContent(true);
     EXPECT_EQ(contentCalls(), (Hooks{"Page", "Footer", "Window"}));
+
+    // Other code may keep the callback longer than the manager lives.
+    const Callback_OperationDone kept = manager().callbackUpdateContent;
+    engine::destroyImmediate(manager().sceneObject());
+    hookLog().clear();
+    kept(true);
+    EXPECT_TRUE(contentCalls().empty());
 }
 
 // Effects under a menu are stopped and cleared before its first frame and when its closing

@@ -1,5 +1,5 @@
 // Menus that live in scenes of their own, the sweep of unused assets after every second
-// menu-scene unload, and the scenes a menu depends on.
+// menu-scene unload, and the scenes a menu depends on while it is shown.
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
@@ -31,6 +31,10 @@ protected:
     }
 
     engine::SceneManager& scenes() { return engine::SceneManager::current(); }
+    int dependencies(const std::string& scene) {
+        const auto found = manager().menuDependencies.find(scene);
+        return found == manager().menuDependencies.end() ? 0 : found->second;
+    }
 
     int loads = 0;
 };
@@ -65,22 +69,38 @@ TEST_F(MenuSceneTest, AMenuInItsOwnSceneIsLoadedShownAndItsSceneUnloadedAfterItC
     EXPECT_EQ(loadsAfterTouchingTheAsset(), 2);
 }
 
-TEST_F(MenuSceneTest, AMenuLoadsTheScenesItNeedsAndLetsThemGoWhenItLeaves) {
-    auto& menu = makeMenu("WithBackdrop", {.dependencies = {"Backdrop"}});
-    EXPECT_EQ(scenes().backgroundLoadingPriority(), engine::ThreadPriority::Low);
+TEST_F(MenuSceneTest, AMenuNeedsItsScenesWhileShownHoweverOftenItIsShown) {
+    makeMenu("WithBackdrop", {.dependencies = {"Backdrop"}});
+    makeMenu<RecordingPopup>("AlsoBackdrop", {.dependencies = {"Backdrop"}});
+    frames(2);
+    EXPECT_EQ(dependencies("Backdrop"), 0) << "not needed before it is shown";
+    EXPECT_FALSE(scenes().findScene("Backdrop"));
+
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        showPage("WithBackdrop");
+        EXPECT_EQ(dependencies("Backdrop"), 1);
+        EXPECT_EQ(scenes().backgroundLoadingPriority(), engine::ThreadPriority::Low);
+        ASSERT_TRUE(runUntil([&] { return scenes().findScene("Backdrop") != nullptr; }));
+
+        // A second menu needing the same scene only counts.
+        showPopup("AlsoBackdrop");
+        EXPECT_EQ(dependencies("Backdrop"), 2);
+        hidePopup(dynamic_cast<Popup*>(manager().GetMenu("AlsoBackdrop")));
+        ASSERT_TRUE(runUntil([&] { return dependencies("Backdrop") == 1; }));
+        frames(5);
+        EXPECT_TRUE(scenes().findScene("Backdrop"));
+
+        showPage("Home");
+        EXPECT_EQ(dependencies("Backdrop"), 0);
+        ASSERT_TRUE(runUntil([&] { return scenes().findScene("Backdrop") == nullptr; }));
+    }
+
+    manager().GetMenu("WithBackdrop")->Leave();  // a leave with nothing counted
+    manager().RemoveDependencies("Backdrop");
+    EXPECT_EQ(dependencies("Backdrop"), 0) << "never below 0";
+    showPage("WithBackdrop");
     ASSERT_TRUE(runUntil([&] { return scenes().findScene("Backdrop") != nullptr; }));
-    EXPECT_EQ(manager().menuDependencies.at("Backdrop"), 1);
-
-    // A second menu needing the same scene only counts.
-    makeMenu("AlsoBackdrop", {.dependencies = {"Backdrop"}});
-    EXPECT_EQ(manager().menuDependencies.at("Backdrop"), 2);
-
-    menu.Leave();
-    EXPECT_EQ(manager().menuDependencies.at("Backdrop"), 1);
-    frames(5);
-    EXPECT_TRUE(scenes().findScene("Backdrop"));
-    manager().GetMenu("AlsoBackdrop")->Leave();
-    ASSERT_TRUE(runUntil([&] { return scenes().findScene("Backdrop") == nullptr; }));
 }
 
 }  // namespace

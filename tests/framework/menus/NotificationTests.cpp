@@ -158,20 +158,16 @@ TEST_F(NotificationTest, ShowingNoMenuEmptiesTheSlotAndLeavesTheBannerOnScreen) 
     EXPECT_TRUE(banner->IsOpen());
 }
 
-TEST_F(NotificationTest, AMissingOrEmptyNameShowsNothing) {
-    struct Case {
-        const char* name;
-        bool reported;
-    };
-    for (const Case c : {Case{"Nowhere", true}, Case{"", false}}) {
-        SCOPED_TRACE(c.name);
+TEST_F(NotificationTest, AMissingOrEmptyNameShowsNothingAndIsReported) {
+    for (const char* name : {"Nowhere", ""}) {
+        SCOPED_TRACE(name);
         log.clear();
-        manager().ShowNotification(c.name);
+        manager().ShowNotification(name);
         frames(30);
         EXPECT_FALSE(manager().CurrentNotification);
         EXPECT_TRUE(hookLog().empty());
-        EXPECT_EQ(log.containsError(std::string("Menu missing ") + c.name), c.reported);
-        EXPECT_EQ(log.errors().size(), c.reported ? 1u : 0u);
+        EXPECT_TRUE(log.containsError(std::string("Menu missing ") + name));
+        EXPECT_EQ(log.errors().size(), 1u);
     }
 }
 

@@ -79,6 +79,20 @@ TEST_F(PageTest, TheBackKeyHeldOverSeveralFramesGoesBackOnce) {
     loop.setInputSource(nullptr);
 }
 
+TEST_F(PageTest, TheBackKeyOnTheFirstPageHasNowhereToGoAndSaysNothing) {
+    engine::input::ScriptedInput script;
+    loop.setInputSource(&script);
+    auto& a = makeMenu("A");
+    showPage("A");
+    log.clear();
+    script.press(engine::Time::frameCount() + 1, engine::input::Key::Escape, 6);
+    frames(8);
+    EXPECT_EQ(manager().CurrentMenu.get(), &a);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    EXPECT_FALSE(log.contains("Show Menu"));
+    loop.setInputSource(nullptr);
+}
+
 // Requests that end at once: the completion runs, the screen is unlocked and a new page
 // change may start.
 TEST_F(PageTest, ARequestThatEndsEarlyRunsItsCompletionAndUnlocksTheScreen) {
@@ -90,6 +104,7 @@ TEST_F(PageTest, ARequestThatEndsEarlyRunsItsCompletionAndUnlocksTheScreen) {
     const Case cases[] = {
         {"A", "not show twice menu", false},
         {"Nowhere", "Menu not found Nowhere", true},
+        {"", "Menu not found ", true},  // an empty name is a name, not an absent one
     };
     auto& a = makeMenu("A");
     auto& header = makeMenu("Top");

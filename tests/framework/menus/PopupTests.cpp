@@ -186,11 +186,15 @@ TEST_F(PopupTest, HidingWhatIsNotThereIsReported) {
     EXPECT_EQ(stack(), (std::vector<Popup*>{a}));
 }
 
-TEST_F(PopupTest, AnUnknownPopupNameIsReportedAndTheCallbackStillRuns) {
-    bool ran = false;
-    manager().ShowPopup("Nowhere", false, [&] { ran = true; });
-    EXPECT_TRUE(log.containsError("Menu missing Nowhere"));
-    EXPECT_TRUE(ran);
+TEST_F(PopupTest, AnUnknownOrEmptyPopupNameIsReportedAndTheCallbackStillRuns) {
+    for (const char* name : {"Nowhere", ""}) {
+        SCOPED_TRACE(name);
+        log.clear();
+        bool ran = false;
+        manager().ShowPopup(name, false, [&] { ran = true; });
+        EXPECT_TRUE(log.containsError(std::string("Menu missing ") + name));
+        EXPECT_TRUE(ran);
+    }
 }
 
 TEST_F(PopupTest, APopupNeverShowsTheLoadingIndicatorWhileAPageDoes) {

@@ -1,9 +1,13 @@
 // The notification manager in each operating mode: when notifications reach the device, what
-// is saved on focus loss and restored on focus gain, badges, arrivals and misuse.
+// is saved on focus loss and restored on focus gain, ids of queued notifications, a file that
+// cannot be read, badges, arrivals and misuse.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -37,6 +41,7 @@ std::vector<std::int32_t> idsOf(const std::vector<DeliveredNotification>& list) 
 class NotificationManager : public tests::NotificationTest {
 protected:
     NotificationManager() { world().createScene("Boot"); }
+    ~NotificationManager() override { engine::files::setReadFaultForTesting({}); }
 
     const std::vector<GameNotificationChannel> channels{
         {"default_channel", "Default Channel", " For Generic Notification"},
@@ -159,6 +164,25 @@ TEST_F(NotificationManager, TheQueueHoldsNotificationsBackUntilFocusIsLost) {
     EXPECT_EQ(idsOf(package.scheduledNotifications()), std::vector<std::int32_t>{*n->Id()});
     ASSERT_EQ(saved().size(), 1u);
     EXPECT_EQ(saved()[0]->Id(), n->Id());
+}
+
+TEST_F(NotificationManager, NotificationsQueuedInTheSameMomentGetTheirOwnIds) {
+    MobileNotificationManager& m = start(OperatingMode::Queue);
+    const std::int32_t derived = QueuedNotificationId(engine::platform::localNow());
+    auto given = make(m, 1h);
+    given->SetId(derived + 1);  // an id a caller chose is kept, and taken into account
+    m.ScheduleNotification(given);
+    std::vector<std::int32_t> ids;
+    for (const auto delay : {72h, 48h, 24h}) {
+        const auto n = make(m, delay);
+        m.ScheduleNotification(n);
+        ids.push_back(n->Id().value());
+    }
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{derived, derived + 2, derived + 3}));
+    loop.setFocused(false);
+    EXPECT_EQ(package.scheduledNotifications().size(), 4u) << "the device keeps every one";
+    EXPECT_EQ(FirstFreeId(INT32_MAX, [](std::int32_t id) { return id == INT32_MAX; }), 0)
+        << "past the largest id comes 0";
 }
 
 TEST_F(NotificationManager, OnFocusLossTheQueueDropsWhatIsDueInUnderTwoSeconds) {
@@ -323,6 +347,38 @@ TEST_F(NotificationManager, ATruncatedFileIsKeptAsideAndReadsAsNoSavedNotificati
         << log.errors()[0];
     EXPECT_EQ(engine::files::readAll(savedFile().string() + ".unreadable"), bytes);
     EXPECT_FALSE(engine::files::exists(savedFile()));
+}
+
+// Marked entries live only in the file between runs: a read that fails for a moment must not
+// let the next focus loss replace them.
+TEST_F(NotificationManager, AFileThatCannotBeReadIsKeptUntilItReads) {
+    tests::PlainNotificationsPlatform plain;
+    auto ahead = plain.CreateNotification();
+    ahead->SetId(41);
+    ahead->SetDeliveryTime(localIn(5h));
+    save({ahead});
+    const auto bytes = engine::files::readAll(savedFile());
+    const std::filesystem::path file = savedFile();
+    engine::files::setReadFaultForTesting(
+        [file](const std::filesystem::path& read) { return read == file ? EIO : 0; });
+
+    MobileNotificationManager& m = start(OperatingMode::QueueClearAndReschedule);
+    engine::files::setReadFaultForTesting({});  // passes before the next focus change
+    EXPECT_TRUE(m.PendingNotifications().empty());
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(file.string() + " could not be read"), std::string::npos)
+        << log.errors()[0];
+    m.ScheduleNotification(make(m, 2h));
+    loop.setFocused(false);
+    EXPECT_EQ(engine::files::readAll(savedFile()), bytes) << "not replaced";
+    EXPECT_FALSE(engine::files::exists(file.string() + ".unreadable"));
+
+    loop.setFocused(true);
+    ASSERT_EQ(m.PendingNotifications().size(), 1u);
+    EXPECT_EQ(m.PendingNotifications()[0]->Notification->Id(), 41) << "restored once it reads";
+    loop.setFocused(false);
+    ASSERT_EQ(saved().size(), 1u);
+    EXPECT_EQ(saved()[0]->Id(), 41);
 }
 
 TEST_F(NotificationManager, ANotificationArrivingWhileRunningIsLoggedAndLeavesThePendingList) {

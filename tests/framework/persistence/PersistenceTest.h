@@ -32,7 +32,10 @@ protected:
     using Bytes = std::vector<std::uint8_t>;
 
     PersistenceTest() { world().createScene("Boot"); }
-    ~PersistenceTest() override { engine::files::setWriteFaultForTesting({}); }
+    ~PersistenceTest() override {
+        engine::files::setWriteFaultForTesting({});
+        engine::files::setReadFaultForTesting({});
+    }
 
     // The manager of a new run, as the previous run's quit and the next start leave it.
     PersistentDatasManager& launch() {
@@ -56,6 +59,15 @@ protected:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // From now on every read of the data folder's file `name` fails with `osError`, as a
+    // passing fault of the device would (EIO, EMFILE, EINTR); 0 ends it.
+    void failReadsOf(std::string_view name, int osError) const {
+        const std::filesystem::path file = dataDir / name;
+        engine::files::setReadFaultForTesting([file, osError](const std::filesystem::path& read) {
+            return read == file ? osError : 0;
+        });
     }
 
     // Counts the files written from now on.

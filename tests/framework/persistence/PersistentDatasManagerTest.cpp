@@ -1,9 +1,12 @@
 // The persistent data manager over its files: first and later launches, the legacy file,
-// unreadable files, the once-per-frame flush and its failures, delete, the settings
-// accessors and the stage arithmetic.
+// files that do not decode and files that cannot be read, the once-per-frame flush and its
+// retried failures, delete, the settings accessors and the stage arithmetic.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -283,7 +286,7 @@ TEST_F(PersistentDatas, AnotherUnreadableFileDoesNotReplaceTheOneKeptBefore) {
     EXPECT_EQ(bytesOf("newsavedata0.bin.unreadable-2"), (Bytes{'s', 'e', 'c', 'o', 'n', 'd'}));
 }
 
-TEST_F(PersistentDatas, AFailedSaveIsLoggedOnceAndKeepsTheFileOnDisk) {
+TEST_F(PersistentDatas, AFailedSaveStaysPendingAndIsRetriedAtABoundedRateWithOneErrorLine) {
     PersistentDatasManager& manager = launch();
     manager.Load(0);
     frames(1);
@@ -291,20 +294,98 @@ TEST_F(PersistentDatas, AFailedSaveIsLoggedOnceAndKeepsTheFileOnDisk) {
 
     manager.SetMusicVolume(5);
     manager.Save();
-    engine::files::setWriteFaultForTesting([](std::string_view stage) { return stage == "flush"; });
+    int attempts = 0;
+    engine::files::setWriteFaultForTesting([&attempts](std::string_view stage) {
+        attempts += stage == "write" ? 1 : 0;
+        return stage == "flush";
+    });
     frames(1);
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("Could not save profile 0"), std::string::npos)
         << log.errors()[0];
     EXPECT_NE(log.errors()[0].find("newsavedata0.bin"), std::string::npos) << log.errors()[0];
     EXPECT_EQ(bytesOf("newsavedata0.bin"), before);
-    frames(3);
-    EXPECT_EQ(log.errors().size(), 1u) << "not retried every frame";
+    EXPECT_TRUE(manager.isSavePending()) << "the volume change is not dropped";
+    EXPECT_EQ(attempts, 1);
+
+    frames(30);  // half a second
+    EXPECT_EQ(attempts, 1) << "not retried every frame";
+    frames(150);  // three seconds more
+    EXPECT_GE(attempts, 3);
+    EXPECT_LE(attempts, 4);
+    EXPECT_EQ(log.errors().size(), 1u) << "one error line, not one per attempt";
 
     engine::files::setWriteFaultForTesting({});
+    frames(61);
+    EXPECT_FALSE(manager.isSavePending());
+    EXPECT_EQ(SSaveData::decode(bytesOf("newsavedata0.bin")).mAudioMusicVolume, 5)
+        << "written without another Save()";
+    EXPECT_TRUE(log.contains("Saved profile 0 after failed attempts"));
+
     manager.Save();
+    engine::files::setWriteFaultForTesting([](std::string_view stage) { return stage == "flush"; });
     frames(1);
-    EXPECT_EQ(SSaveData::decode(bytesOf("newsavedata0.bin")).mAudioMusicVolume, 5);
+    EXPECT_EQ(log.errors().size(), 2u) << "a new run of failures is reported again";
+}
+
+// A good save whose read fails for a moment (an I/O error, no file handle left, an open
+// interrupted by a signal) is neither kept aside nor replaced by defaults.
+TEST_F(PersistentDatas, ASaveThatCannotBeReadStaysInPlaceAndIsNotWrittenOver) {
+    const struct {
+        const char* file;
+        Bytes bytes;
+        int osError;
+    } cases[] = {
+        {"newsavedata0.bin", customSettings().encode(), EIO},
+        {"newsavedata0.bin", customSettings().encode(), EMFILE},
+        {"newsavedata0.bin", customSettings().encode(), EINTR},
+        {"savedata0.bin", legacySettingsFile(4, "Bob"), EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " failing with errno " + std::to_string(c.osError));
+        std::filesystem::remove_all(dataDir.path());
+        std::filesystem::create_directories(dataDir.path());
+        writeFile(c.file, c.bytes);
+        log.clear();
+        failReadsOf(c.file, c.osError);
+        PersistentDatasManager& manager = launchWithUserData();
+        manager.Load(0);
+        engine::files::setReadFaultForTesting({});  // the fault passes; the load is done
+
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find((dataDir / c.file).string()), std::string::npos)
+            << log.errors()[0];
+        EXPECT_NE(log.errors()[0].find(std::strerror(c.osError)), std::string::npos)
+            << log.errors()[0];
+        EXPECT_EQ(dataFiles(), std::vector<std::string>{c.file}) << "nothing kept aside";
+        EXPECT_FALSE(manager.isSavePending());
+        EXPECT_FALSE(manager.HasSaveData());
+        EXPECT_EQ(manager.saveData(), SSaveData{}) << "plays on with the defaults";
+        EXPECT_EQ(user->calls, (std::vector<std::string>{"ResetSaveData", "Load 0"}))
+            << "the user data is still loaded";
+
+        manager.SetMusicVolume(9);
+        manager.Save();
+        frames(2);
+        EXPECT_EQ(bytesOf(c.file), c.bytes);
+        if (std::string_view(c.file) == "savedata0.bin") {
+            EXPECT_FALSE(has("newsavedata0.bin"))
+                << "it would take precedence over the legacy file";
+        }
+        EXPECT_FALSE(manager.isSavePending());
+        EXPECT_EQ(user->calls.back(), "Save 0");
+        EXPECT_TRUE(has("version_code.bin"));
+        ASSERT_EQ(log.errors().size(), 2u);
+        EXPECT_NE(log.errors()[1].find("Did not save the settings of profile 0"), std::string::npos)
+            << log.errors()[1];
+        manager.Save();
+        frames(1);
+        EXPECT_EQ(log.errors().size(), 2u) << "reported once";
+
+        PersistentDatasManager& later = launch();
+        later.Load(0);
+        EXPECT_TRUE(later.HasSaveData()) << "the next run reads the save";
+    }
 }
 
 TEST_F(PersistentDatas, TheUserDataIsUpdatedEveryFrameWithTheFrameTime) {

@@ -1,6 +1,6 @@
 // The object pool: buffering at start, hand-out and the one-frame return, automatic
 // returns on a countdown that follows the time scale, run-time templates, and taking
-// clones back when their scene goes away.
+// clones back when their scene goes away, level after level.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -148,8 +148,8 @@ TEST_F(PoolTest, ASecondManagerStaysInert) {
     EXPECT_FALSE(second.containerObject);
 }
 
-TEST_F(PoolTest, RepoolAllTakesClonesBackAndStopsAtOnesLostWithTheirScene) {
-    auto& pool = makePool({makeTemplate("Coin")}, {3});
+TEST_F(PoolTest, RepoolAllTakesClonesBackAndForgetsOnesLostWithTheirScene) {
+    auto& pool = makePool({makeTemplate("Coin"), makeTemplate("Spark")}, {3, 1});
     world().keepAcrossLoads(pool.sceneObject());
     frames(1);
     engine::Scene& level = world().createScene("Level_001");
@@ -168,15 +168,25 @@ TEST_F(PoolTest, RepoolAllTakesClonesBackAndStopsAtOnesLostWithTheirScene) {
     EXPECT_EQ(a->transform().parent(), &pool.containerObject->transform());
     EXPECT_EQ(extra->transform().parent(), &pool.containerObject->transform());
 
-    // Hand two out again and lose the first of them with the level.
-    engine::SceneObject* lost = pool.GetObjectForType("Coin", false);
-    engine::SceneObject* kept = pool.GetObjectForType("Coin", false);
-    level.adopt(*lost);
-    world().unloadSceneNow(level);
-    pool.RepoolAllObject();
-    frames(1);
-    EXPECT_EQ(resting(pool, 0), 2);
-    EXPECT_TRUE(kept->activeSelf());  // after the lost clone: left as it was
+    // Level after level: each time the first clone handed out goes with the level.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        engine::Scene& next = world().createScene("Level_00" + std::to_string(round + 1));
+        world().setActiveScene(next);
+        engine::SceneObject* lost = pool.GetObjectForType("Coin", false);
+        engine::SceneObject* kept = pool.GetObjectForType("Coin", false);
+        engine::SceneObject* spark = pool.GetObjectForType("Spark", false);
+        next.adopt(*lost);
+        world().unloadSceneNow(next);
+        pool.RepoolAllObject();
+        frames(1);
+        EXPECT_EQ(pool.pooledObjects[0].size(), 4u - round) << "the lost clone is forgotten";
+        EXPECT_EQ(resting(pool, 0), 4 - round);
+        EXPECT_FALSE(kept->activeSelf()) << "a clone after the lost one still comes back";
+        EXPECT_EQ(kept->transform().parent(), &pool.containerObject->transform());
+        EXPECT_EQ(resting(pool, 1), 1) << "and so do later templates' clones";
+        EXPECT_EQ(spark->transform().parent(), &pool.containerObject->transform());
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace BrumelGameEngine::tests {
 namespace {
 
-using engine::platform::DeviceFigures;
+using engine::DeviceFigures;
 
 DeviceFigures device(int width, int height, int videoMB, int systemMB, bool etc2 = true) {
     DeviceFigures figures;
@@ -88,7 +88,7 @@ protected:
         engine::files::writeAtomically(packaged / "prefabs", prefabsPackage());
         engine::files::writeAtomically(packaged / "media.sd", prefabsPackage("media"));
         probe = &engine::createObject("Listener").addComponent<ReadyProbe>();
-        engine::platform::DeviceInfo::setOverride(device(640, 960, 512, 2048));
+        engine::DeviceInfo::setOverride(device(640, 960, 512, 2048));
     }
 
     ResourceManager& startManager() {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Files.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/DeviceInfo.h"
 #include "framework/core/FrameworkTypes.h"
 #include "framework/resources/AssetPackageManager.h"
 #include "framework/resources/ResourceManager.h"
@@ -32,7 +32,7 @@ protected:
     }
     ~ResourceTest() override {
         AssetPackageManager::UnloadAll();
-        engine::platform::DeviceInfo::setOverride(std::nullopt);
+        engine::DeviceInfo::setOverride(std::nullopt);
     }
 
     void write(const std::string& relative, const std::string& text) {

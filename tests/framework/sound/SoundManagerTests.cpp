@@ -1,15 +1,20 @@
 // The sound manager: channels made once, the channel choice when all are busy, the effect
-// and music switches, re-pitching and stopping channels, and the music channel.
+// and music switches, re-pitching and stopping channels, the music channel, and effects played
+// from wired events.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
 #include "framework/core/FrameworkTypes.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/ui/AnimationCallback.h"
 #include "support/EngineTest.h"
 
 namespace BrumelGameEngine {
@@ -126,6 +131,45 @@ TEST_F(SoundManagerTest, PausingCanalsPausesOnlyLoopingEffects) {
     EXPECT_TRUE(sound.efxSource[static_cast<std::size_t>(looping)]->isPaused());
     sound.UnPauseCanals();
     EXPECT_TRUE(sound.efxSource[static_cast<std::size_t>(looping)]->isPlaying());
+}
+
+// A button's click and an animation's callback reach the sound manager through data alone.
+TEST_F(SoundManagerTest, ButtonsAndAnimationCallbacksPlayClipsNamedInTheirWiredEvents) {
+    SoundManager& sound = manager();
+    auto& assets = engine::AssetLibrary::instance();
+    const auto click = clipOf(1.0);
+    const auto theme = clipOf(30.0);
+    assets.add("clip", "Click", click);
+    assets.add("clip", "Theme", theme);
+    world().addLoadedScene(engine::SceneLoader::loadText(
+        R"({ "objects": [ { "name": "Play", "components": [
+               { "type": "BrumelGameEngine::PlaySFX", "volume": 0.5 },
+               { "type": "engine::ui::Button", "onClick": [
+                   { "target": "/Play#BrumelGameEngine::PlaySFX", "method": "PlayAudioClip",
+                     "arg": "clip:Click" },
+                   { "target": "/Play#BrumelGameEngine::PlaySFX", "method": "PlayAudioClip",
+                     "arg": "clip:Nope" } ] },
+               { "type": "BrumelGameEngine::AnimationCallback", "action": [
+                   { "target": "/Play#BrumelGameEngine::PlaySFX", "method": "PlayMusic",
+                     "arg": "clip:Theme" } ] } ] } ] })",
+        "menu.scene.json", "Menu"));
+    engine::SceneObject* play = world().findObject("/Play");
+    ASSERT_NE(play, nullptr);
+
+    play->getComponent<engine::ui::Button>()->click();
+    EXPECT_EQ(sound.efxSource[0]->clip(), click);
+    EXPECT_TRUE(sound.efxSource[0]->isPlaying());
+    EXPECT_FLOAT_EQ(sound.efxSource[0]->volume(), 0.5f);
+    EXPECT_FALSE(sound.efxSource[1]->isPlaying()) << "a clip that is not there plays nothing";
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("\"clip:Nope\""), std::string::npos) << log.errors()[0];
+
+    play->getComponent<AnimationCallback>()->AnimEnded();
+    EXPECT_EQ(sound.musicSource->clip(), theme);
+    EXPECT_TRUE(sound.musicSource->isPlaying());
+    EXPECT_FLOAT_EQ(sound.musicSource->volume(), 0.5f);
+    assets.remove("clip", "Click");
+    assets.remove("clip", "Theme");
 }
 
 }  // namespace

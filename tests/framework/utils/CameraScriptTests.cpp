@@ -1,11 +1,11 @@
 // Fitting a camera to the screen: the orthographic size, the letterboxed viewport with its one
-// shared background camera, and the two-decimal comparison of ratios.
+// shared background camera, the two-decimal comparison of ratios, and sizes of 0.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "framework/utils/CameraScript.h"
 #include "support/EngineTest.h"
 
@@ -145,6 +145,38 @@ TEST_F(CameraScriptTest, WithoutACameraLogsAnErrorAtCreationAndAtEachFit) {
     frames(1);
     EXPECT_EQ(log.errors().size(), 2u);
     EXPECT_EQ(camera->rect, glm::vec4(0.1f, 0.1f, 0.5f, 0.5f));
+}
+
+// A target size of 0 makes the ratio infinite or undefined; no fit may come of it.
+TEST_F(CameraScriptTest, ATargetOfNoSizeLeavesTheCameraAsItIsWithAnError) {
+    struct Row {
+        float ratioWidth, ratioHeight;
+        const char* named;
+    };
+    const Row rows[] = {
+        {960.0f, 0.0f, "ratioHeight 0"},
+        {0.0f, 0.0f, "ratioHeight 0"},
+        {-960.0f, 1280.0f, "ratioWidth -960"},
+        {0.0f, 1280.0f, "ratioWidth 0"},
+    };
+    for (const bool useOrtoSize : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.named << (useOrtoSize ? ", orthographic" : ""));
+            log.clear();
+            auto& fitter = makeFitter(useOrtoSize);
+            fitter.ratioWidth = row.ratioWidth;
+            fitter.ratioHeight = row.ratioHeight;
+            camera->orthographicSize = 7.0f;
+            fitter.sceneObject().setActive(true);
+            frames(1);
+            EXPECT_EQ(camera->rect, glm::vec4(0.1f, 0.1f, 0.5f, 0.5f));
+            EXPECT_FLOAT_EQ(camera->orthographicSize, 7.0f);
+            ASSERT_EQ(log.errors().size(), 1u);
+            EXPECT_NE(log.errors()[0].find(row.named), std::string::npos) << log.errors()[0];
+            EXPECT_EQ(CameraScript::backgroundCam, nullptr);
+            engine::destroyImmediate(fitter.sceneObject());
+        }
+    }
 }
 
 }  // namespace

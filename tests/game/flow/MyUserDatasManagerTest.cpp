@@ -1,9 +1,11 @@
 // The game's user data, driven by the persistent data manager as the game's boot does:
-// weapons and games played across restarts, a missing or unreadable user file, weapon
+// weapons and games played across restarts, a missing user file, one that does not decode
+// and one that cannot be read, weapon
 // arrays of other lengths, and weapon ids that do not exist.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <memory>
 
@@ -118,6 +120,34 @@ TEST_F(UserDatas, AnUnreadableUserFileIsKeptAsideAndTheUserDataReset) {
     EXPECT_EQ(bytesOf("saveuserdata0.bin.unreadable"), (Bytes{0x00, 0x01, 0x02}));
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("saveuserdata0.bin"), std::string::npos) << log.errors()[0];
+}
+
+// The unlocks a player bought must survive a boot whose read of them failed for a moment.
+TEST_F(UserDatas, AUserFileThatCannotBeReadStaysInPlaceAndIsNotWrittenOver) {
+    const UserData saved{Weapons{true, true, false, true}, 12};
+    writeFile("newsavedata0.bin", SSaveData{}.encode());
+    writeFile("saveuserdata0.bin", saved.encode());
+    for (const int osError : {EIO, EMFILE, EINTR}) {
+        SCOPED_TRACE(osError);
+        log.clear();
+        failReadsOf("saveuserdata0.bin", osError);
+        MyUserDatasManager& data = boot();
+        engine::files::setReadFaultForTesting({});  // the fault passes; the boot is done
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find("saveuserdata0.bin"), std::string::npos) << log.errors()[0];
+        EXPECT_FALSE(has("saveuserdata0.bin.unreadable"));
+        EXPECT_TRUE(data.IsWeaponUnlocked(MyUserDatasManager::GUN)) << "plays on with the gun";
+
+        data.UnlockWeapon(MyUserDatasManager::CROSSBOW);  // saves at once
+        data.IncreaseGamePlayed(1);
+        PersistentDatasManager::Instance()->Save();
+        frames(1);
+        EXPECT_EQ(userFile(), saved);
+        ASSERT_EQ(log.errors().size(), 2u) << "the held write is reported once";
+        EXPECT_NE(log.errors()[1].find("Did not save the user data"), std::string::npos)
+            << log.errors()[1];
+    }
+    EXPECT_EQ(boot().mSaveUserData, saved) << "the next boot reads it";
 }
 
 TEST_F(UserDatas, DeletingTheProfileRemovesTheUserFileAndWritesAFreshOne) {

@@ -6,9 +6,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/MoveObjectUITo.h"

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlTestWindow.h"
 #include "engine/scene/SceneManager.h"

@@ -1,7 +1,7 @@
 // The OpenGL back end, drawn offscreen and read back: cameras and their viewports, clears and
 // culling masks, mesh materials (colour, texture offset and scale, lighting, blending), the
-// sky, sprites, the post-processing grade, uploads that follow revisions, the renderer's place
-// in the frame, and shader errors.
+// sky, sprites, world canvases, the post-processing grade, uploads that follow revisions, the
+// renderer's place in the frame, and shader errors.
 
 #include "engine/render/gl/GlRenderer.h"
 
@@ -16,24 +16,27 @@
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTest.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlPostTarget.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTestWindow.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::tests {
 namespace {
@@ -294,6 +297,37 @@ TEST_F(GlRendererTest, SpritesDrawTheirImageTintedByTheRendererColour) {
     EXPECT_TRUE(colorNear(pixelOf(p, c, {0, 0, 3}), {0, 255, 128}));
     EXPECT_TRUE(colorNear(pixelOf(p, c, {0.8f, 0, 3}), {0, 0, 0})) << "one metre wide";
     EXPECT_EQ(renderer->lastFrame().blendedQuads, 1);
+}
+
+TEST_F(GlRendererTest, WorldCanvasesAreHiddenByWhatStandsInFrontAndCoverWhatIsBehind) {
+    Camera& c = camera({0, 0, 0, 1});
+    meshAt({0.6f, 0, 3}, material(ShaderKind::Unlit, {0, 1, 0, 1}));               // in front
+    meshAt({0, 0, 8}, material(ShaderKind::Unlit, {0, 0, 1, 1}), quadMesh(6.0f));  // behind
+
+    // A 2 m red panel 5 m ahead: 200 x 200 canvas units at 0.01 m.
+    SceneObject& panel = createObject("Panel");
+    panel.transform().setPosition({0, 0, 5});
+    panel.transform().setLocalScale(glm::vec3(0.01f));
+    panel.addComponent<ui::RectTransform>().sizeDelta = {200, 200};
+    panel.addComponent<ui::Canvas>().renderMode = ui::CanvasRenderMode::WorldSpace;
+    SceneObject& fill = createObject("Fill", &panel.transform());
+    auto& rt = fill.addComponent<ui::RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    fill.addComponent<ui::Image>().color = {1, 0, 0, 1};
+
+    Picture p = draw();
+    EXPECT_TRUE(colorNear(pixelOf(p, c, {-0.5f, 0, 5}), {255, 0, 0})) << "over the far wall";
+    EXPECT_TRUE(colorNear(pixelOf(p, c, {0.6f, 0, 3}), {0, 255, 0})) << "behind the near quad";
+    EXPECT_TRUE(colorNear(pixelOf(p, c, {-2.5f, 0, 8}), {0, 0, 255})) << "beside the panel";
+    EXPECT_GE(renderer->lastFrame().uiBatches, 1);
+
+    panel.setLayer(5);
+    c.cullingMask = ~(1u << 5);
+    p = draw();
+    EXPECT_TRUE(colorNear(pixelOf(p, c, {-0.5f, 0, 5}), {0, 0, 255}))
+        << "a camera that does not show the canvas's layer does not draw it";
 }
 
 TEST_F(GlRendererTest, APostProcessingVolumeGradesTheWholePicture) {

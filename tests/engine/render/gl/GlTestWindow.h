@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/app/Screenshot.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/window/Window.h"
-#include "engine/render/Screen.h"
 #include "engine/render/gl/GlReadback.h"
 
 namespace engine::tests {

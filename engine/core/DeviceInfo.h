@@ -5,15 +5,13 @@
 #include "engine/core/TypeMacros.h"
 
 namespace engine {
+
 template <typename T>
 class TypeInfo;
-}
-
-namespace engine::platform {
 
 // What the game needs to know of the device to pick its texture quality.
 struct DeviceFigures {
-    ENGINE_ROOT_TYPE("engine::platform::DeviceFigures")
+    ENGINE_ROOT_TYPE("engine::DeviceFigures")
 
     // Pixels; 0 takes the size of the screen the game draws to (engine::Screen).
     int screenWidth = 0;
@@ -52,4 +50,4 @@ public:
     static DeviceFigures fromSettings();
 };
 
-}  // namespace engine::platform
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Asset.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace engine {
 

@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "engine/TempDir.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/platform/DeviceInfo.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
-namespace engine::platform {
+namespace engine {
 namespace {
 
 class DeviceInfoTest : public ::testing::Test {
@@ -85,4 +85,4 @@ TEST_F(DeviceInfoTest, PublishedGraphicsFiguresWinAndUnreportedOnesFallBackToThe
 }
 
 }  // namespace
-}  // namespace engine::platform
+}  // namespace engine

@@ -25,11 +25,33 @@ public:
     // Back to the headless defaults.
     static void reset();
 
+    // The part of the screen that a phone's notch, rounded corners and system bars leave
+    // clear. Kept as insets from the edges (pixels), so it follows resizes; none by default
+    // (the whole screen). Negative insets read as 0.
+    struct Insets {
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        int top = 0;
+    };
+    // The safe area in pixels: x, y of its bottom-left corner, width, height. Insets larger
+    // than the screen leave a rectangle of width or height 0 inside it.
+    struct PixelRect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static PixelRect safeArea();
+    static Insets safeAreaInsets() { return state().safeInsets; }
+    static void setSafeAreaInsets(Insets insets);
+
 private:
     struct State {
         int width = kDefaultWidth;
         int height = kDefaultHeight;
         float dpi = kDefaultDpi;
+        Insets safeInsets;
     };
     static State& state();
 };

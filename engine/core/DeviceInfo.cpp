@@ -1,17 +1,22 @@
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/core/DataValue.h"
 #include "engine/core/FieldIO.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Screen.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/render/Screen.h"
-#include "engine/scene/ResourceRecords.h"
 
-namespace engine::platform {
+namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,6 +44,51 @@ bool isFile(const fs::path& file) {
     return fs::is_regular_file(file, ec);
 }
 
+// The settings file holds plain figures, so errors only need the file and the field; the
+// scene loader's context (object paths, references) lives a layer above.
+class SettingsReadContext : public ReadContext {
+public:
+    explicit SettingsReadContext(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void fail(const std::string& problem) const override {
+        throw DataError(file_, "", currentFieldPath(), problem);
+    }
+    void deferReference(std::string, std::string, std::function<bool(Object*)>) override {
+        fail("references are not device figures");
+    }
+    std::string currentFieldPath() const override {
+        std::string path;
+        for (const std::string& f : fields_) {
+            if (!path.empty() && f.front() != '[')
+                path += '.';
+            path += f;
+        }
+        return path;
+    }
+    void pushField(std::string_view name) override { fields_.emplace_back(name); }
+    void popField() override {
+        if (!fields_.empty())
+            fields_.pop_back();
+    }
+
+private:
+    std::string file_;
+    std::vector<std::string> fields_;
+};
+
+DeviceFigures readSettingsFile(const fs::path& file) {
+    const std::optional<std::string> text = files::readText(file);
+    if (!text)
+        throw DataError(file.string(), "", "", "file not found");
+    const DataDocument data = parseData(*text, file.string());
+    SettingsReadContext ctx(file.string());
+    if (!data.IsObject())
+        ctx.fail("expected a JSON object of field values");
+    DeviceFigures figures;
+    readFields(typeOf<DeviceFigures>(), &figures, data, ctx);
+    return figures;
+}
+
 }  // namespace
 
 void DeviceFigures::describe(TypeInfo<DeviceFigures>& t) {
@@ -58,9 +108,7 @@ DeviceFigures DeviceInfo::fromSettings() {
     if (!isFile(file))
         return figures;
     try {
-        DeviceFigures read;
-        readRecordFile(file, read);
-        figures = read;
+        figures = readSettingsFile(file);
     } catch (const std::exception& e) {
         logError(std::string("Device settings not used: ") + e.what());
     }
@@ -106,4 +154,4 @@ void DeviceInfo::reset() {
     published() = {};
 }
 
-}  // namespace engine::platform
+}  // namespace engine

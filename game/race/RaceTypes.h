@@ -1,0 +1,8 @@
+#pragma once
+
+namespace BrumelGame {
+
+// Registers the race's component types with the engine, so files can name them.
+void registerRaceTypes();
+
+}  // namespace BrumelGame

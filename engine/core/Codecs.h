@@ -2,13 +2,14 @@
 
 // Value codecs for every kind of reflected field: numbers, booleans, strings, enums,
 // colours, vectors, rotations, lists, references to objects, components and assets, and
-// nested records. codecOf<T>() gives the one codec of a C++ type.
+// nested records, gradients. codecOf<T>() gives the one codec of a C++ type.
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,6 +25,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
 #include "engine/core/DataValue.h"
+#include "engine/core/Gradient.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeDesc.h"
 
@@ -110,6 +112,18 @@ struct IsVector : std::false_type {};
 template <typename T, typename A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// The entries of EnumTraits<E>, in declaration order, built once.
+template <typename E>
+std::span<const EnumEntry> enumEntriesOf() {
+    static const std::vector<EnumEntry> entries = [] {
+        std::vector<EnumEntry> list;
+        for (const auto& [name, value] : EnumTraits<E>::entries)
+            list.push_back({std::string(name), static_cast<std::int64_t>(value)});
+        return list;
+    }();
+    return entries;
+}
+
 float readNumber(const DataValue& data, ReadContext& ctx);
 void readFloats(const DataValue& data, float* out, int count, ReadContext& ctx);
 
@@ -193,6 +207,7 @@ requires std::is_enum_v<E>
 struct ValueTraits<E> : detail::TypedCodec<E> {
     ValueKind kind() const override { return ValueKind::Enum; }
     std::string typeName() const override { return "enumeration"; }
+    std::span<const EnumEntry> enumEntries() const override { return detail::enumEntriesOf<E>(); }
     void readValue(E& v, const DataValue& d, ReadContext& ctx) const override {
         if (d.IsString()) {
             const std::string_view name = dataString(d);
@@ -241,6 +256,22 @@ struct ValueTraits<Color> : detail::TypedCodec<Color> {
         const float rgba[4] = {v.r, v.g, v.b, v.a};
         detail::writeJsonFloats(out, rgba, 4);
     }
+};
+
+template <>
+struct EnumTraits<GradientMode> {
+    static constexpr std::array<std::pair<std::string_view, GradientMode>, 2> entries{
+        {{"Blend", GradientMode::Blend}, {"Fixed", GradientMode::Fixed}}};
+};
+
+// Gradients: { "colorKeys": [ { "time": 0, "color": "#FF0000" }, ... ],
+//              "alphaKeys": [ { "time": 0, "alpha": 1 }, ... ], "mode": "Blend" }
+template <>
+struct ValueTraits<Gradient> : detail::TypedCodec<Gradient> {
+    ValueKind kind() const override { return ValueKind::Gradient; }
+    std::string typeName() const override { return "gradient"; }
+    void readValue(Gradient& v, const DataValue& d, ReadContext& ctx) const override;
+    void writeValue(const Gradient& v, nlohmann::json& out, const WriteContext&) const override;
 };
 
 template <int N>

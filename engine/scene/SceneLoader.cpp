@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Codecs.h"
@@ -105,34 +106,100 @@ void readComponent(const DataValue& data, SceneObject& object, FileReadContext& 
     ctx.setFieldPrefix({});
 }
 
-void applyOverride(const DataValue& name, const DataValue& fields, SceneObject& instance,
-                   FileReadContext& ctx) {
-    const std::string key(dataString(name));
-    ctx.pushField(key);
+int readLayer(const DataValue& entry, int fallback, FileReadContext& ctx) {
+    const int layer = readAs<int>(entry, "layer", fallback, ctx);
+    if (layer < 0 || layer > 31) {
+        ctx.pushField("layer");
+        ctx.fail("a layer is a number from 0 to 31");
+    }
+    return layer;
+}
+
+constexpr std::string_view kOverriddenObjectKeys[] = {"name", "tag", "layer", "active",
+                                                      "transform"};
+
+// A child's own settings in an override: { "name", "tag", "layer", "active", "transform" }.
+void overrideObject(const DataValue& data, SceneObject& target, FileReadContext& ctx) {
+    if (!data.IsObject())
+        ctx.fail("expected an object of name, tag, layer, active and transform");
+    for (auto it = data.MemberBegin(); it != data.MemberEnd(); ++it) {
+        const std::string_view key = dataString(it->name);
+        if (std::find(std::begin(kOverriddenObjectKeys), std::end(kOverriddenObjectKeys), key) ==
+            std::end(kOverriddenObjectKeys)) {
+            ctx.pushField(key);
+            ctx.fail("an override of an object sets name, tag, layer, active or transform");
+        }
+    }
+    target.setName(readAs<std::string>(data, "name", target.name(), ctx));
+    target.setTag(readAs<std::string>(data, "tag", target.tag(), ctx));
+    target.setLayer(readLayer(data, target.layer(), ctx));
+    readTransform(data, target.transform(), ctx);
+    target.setActive(readAs<bool>(data, "active", target.activeSelf(), ctx));
+}
+
+// What one override key names: a component ("Type" on the root, "Child/Path#Type"), or a
+// child object ("Child/Path").
+struct OverrideTarget {
+    const DataValue* values;
+    SceneObject* object;
+    const TypeDesc* type;  // nullptr for the object's own settings
+    std::string key;
+};
+
+OverrideTarget findOverrideTarget(const std::string& key, const DataValue& values,
+                                  SceneObject& instance, FileReadContext& ctx) {
     const auto hash = key.find('#');
-    const std::string childPath = hash == std::string::npos ? std::string() : key.substr(0, hash);
-    const std::string typeName = hash == std::string::npos ? key : key.substr(hash + 1);
+    if (hash == std::string::npos) {
+        if (const TypeDesc* type = TypeRegistry::instance().find(key); type && type->isComponent())
+            return {&values, &instance, type, key};
+        SceneObject* child = instance.findChild(key);
+        if (!child)
+            ctx.fail("the template has no child \"" + key +
+                     "\" and no component type has that name");
+        return {&values, child, nullptr, key};
+    }
+    const std::string childPath = key.substr(0, hash);
+    const std::string typeName = key.substr(hash + 1);
     SceneObject* target = childPath.empty() ? &instance : instance.findChild(childPath);
     if (!target)
         ctx.fail("the template has no child \"" + childPath + "\"");
     const TypeDesc* type = TypeRegistry::instance().find(typeName);
     if (!type)
         ctx.fail("unknown component type \"" + typeName + "\"");
-    Component* component = target->getComponent(*type);
-    if (!component)
-        ctx.fail("the template object has no " + typeName);
-    if (!fields.IsObject())
-        ctx.fail("expected an object of field values");
-    readFields(*type, static_cast<Object*>(component), fields, ctx);
-    ctx.popField();
+    return {&values, target, type, key};
 }
 
 void applyOverrides(const DataValue& overrides, SceneObject& instance, FileReadContext& ctx) {
     ctx.pushField("override");
     if (!overrides.IsObject())
-        ctx.fail("expected an object of \"Type\" or \"Child/Path#Type\" keys");
-    for (auto it = overrides.MemberBegin(); it != overrides.MemberEnd(); ++it)
-        step(ctx, [&] { applyOverride(it->name, it->value, instance, ctx); });
+        ctx.fail("expected an object of \"Type\", \"Child/Path#Type\" or \"Child/Path\" keys");
+    // Every key is resolved against the template as it is, before any override renames a
+    // child.
+    std::vector<OverrideTarget> targets;
+    for (auto it = overrides.MemberBegin(); it != overrides.MemberEnd(); ++it) {
+        step(ctx, [&] {
+            std::string key(dataString(it->name));
+            ctx.pushField(key);
+            targets.push_back(findOverrideTarget(key, it->value, instance, ctx));
+            ctx.popField();
+        });
+    }
+    for (const OverrideTarget& target : targets) {
+        step(ctx, [&] {
+            ctx.pushField(target.key);
+            if (!target.type) {
+                overrideObject(*target.values, *target.object, ctx);
+            } else {
+                Component* component = target.object->getComponent(*target.type);
+                if (!component)
+                    ctx.fail("the template object has no " + target.type->name());
+                if (!target.values->IsObject())
+                    ctx.fail("expected an object of field values");
+                readFields(*target.type, static_cast<Object*>(component), *target.values, ctx);
+            }
+            ctx.popField();
+        });
+    }
     ctx.popField();
 }
 
@@ -170,14 +237,7 @@ SceneObject& build(const DataValue& entry, Scene& scene, Transform* parent, File
     checkKeys(entry, ctx);
 
     step(ctx, [&] { object->setTag(readAs<std::string>(entry, "tag", object->tag(), ctx)); });
-    step(ctx, [&] {
-        const int layer = readAs<int>(entry, "layer", object->layer(), ctx);
-        if (layer < 0 || layer > 31) {
-            ctx.pushField("layer");
-            ctx.fail("a layer is a number from 0 to 31");
-        }
-        object->setLayer(layer);
-    });
+    step(ctx, [&] { object->setLayer(readLayer(entry, object->layer(), ctx)); });
     step(ctx, [&] { readTransform(entry, object->transform(), ctx); });
     step(ctx, [&] {
         if (readAs<bool>(entry, "keepAcrossLoads", false, ctx))

@@ -1,6 +1,5 @@
 // The game manager's scene changes: the boot routine from "entryScene" to the main menu, and
 // the return to the main menu through the scene "Loading".
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -70,7 +69,9 @@ engine::Routine GameManager::Boot() {
         // A level scene opened on its own (designers): play it as it is.
         StartLevel();
     } else {
-        if (!engine::World::current().findScene(LevelSceneName()))
+        if (engine::Scene* loaded = engine::World::current().findScene(LevelSceneName()))
+            engine::World::current().setActiveScene(*loaded);  // the scene a quit unloads
+        else
             co_await LoadLevelScene(bar);
         engine::SceneManager::current().unloadSceneAsync(kBootScene);
         const double waited = secondsSince(start);

@@ -54,8 +54,31 @@ TEST_F(GameManagerBoot, ALevelSceneAlreadyLoadedIsKeptAndTheBootSceneStillGoes) 
     loop.scenes().loadSceneNow("Level_001", engine::LoadMode::Additive);
     bootToMainMenu();
     EXPECT_EQ(sceneLoads(), std::vector<std::string>{"Level_001"});
+    EXPECT_EQ(activeScene(), "Level_001");
     EXPECT_FALSE(sceneLoaded("entryScene"));
     EXPECT_TRUE(log.contains("Show Menu MainMenu"));
+}
+
+TEST_F(GameManagerBoot, ALevelSceneThatCannotBeLoadedIsNamedAndTheFirstLevelPlays) {
+    // The fixtures with a broken Level_002.
+    const std::filesystem::path packaged = dataDir / "packaged";
+    std::filesystem::create_directories(packaged / "scenes");
+    for (const auto& file : std::filesystem::directory_iterator(fixtures() / "scenes"))
+        std::filesystem::copy_file(file.path(), packaged / "scenes" / file.path().filename());
+    engine::files::writeAtomically(packaged / "scenes" / "Level_002.scene.json",
+                                   std::string_view("{ \"objects\": [ { \"name\": "));
+    engine::paths::setPackagedDataPath(packaged);
+    PlayerInfoFile::save({2, 0, false});
+
+    bootToMainMenu();
+    EXPECT_EQ(sceneLoads(), std::vector<std::string>{"Level_001"});
+    EXPECT_EQ(activeScene(), "Level_001");
+    EXPECT_TRUE(log.containsError(
+        "The level scene Level_002 could not be loaded: loading Level_001 instead"));
+    bool fileNamed = false;
+    for (const std::string& error : log.errors())
+        fileNamed = fileNamed || error.find("Level_002.scene.json") != std::string::npos;
+    EXPECT_TRUE(fileNamed) << "the loader names the broken file";
 }
 
 struct SavedLevelCase {

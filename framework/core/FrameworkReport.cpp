@@ -23,7 +23,7 @@ std::string isoLocal(engine::platform::LocalTime time) {
     const auto day = std::chrono::floor<std::chrono::days>(time);
     const std::chrono::year_month_day date{day};
     const long long seconds = std::chrono::floor<std::chrono::seconds>(time - day).count();
-    char text[32];
+    char text[96];
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lld",
                   static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()), seconds / 3600, seconds / 60 % 60,

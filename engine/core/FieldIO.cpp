@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataErrorCollector.h"
 #include "engine/core/DataValue.h"
 
 namespace engine {
@@ -61,15 +62,21 @@ void readFields(const TypeDesc& type, void* self, const DataValue& data, ReadCon
         const std::string_view key = dataString(it->name);
         if (std::find(skipKeys.begin(), skipKeys.end(), key) != skipKeys.end())
             continue;
-        ctx.pushField(key);
-        const FieldDesc* field = type.findField(key);
-        if (!field)
-            ctx.fail(type.name() + " has no field of that name");
-        if (!field->isSetting())
-            ctx.fail("is runtime state of " + type.name() + ", not a setting");
-        checkRange(*field, it->value, ctx);
-        field->read(self, it->value, ctx);
-        ctx.popField();
+        const std::size_t depth = ctx.fieldDepth();
+        const bool read = readStep([&] {
+            ctx.pushField(key);
+            const FieldDesc* field = type.findField(key);
+            if (!field)
+                ctx.fail(type.name() + " has no field of that name");
+            if (!field->isSetting())
+                ctx.fail("is runtime state of " + type.name() + ", not a setting");
+            checkRange(*field, it->value, ctx);
+            field->read(self, it->value, ctx);
+        });
+        if (read)
+            ctx.popField();
+        else
+            ctx.popFieldsTo(depth);  // noted by a check that lists every error: on to the next
     }
 }
 

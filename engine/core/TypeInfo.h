@@ -327,7 +327,7 @@ void ValueTraits<T>::readValue(T& v, const DataValue& d, ReadContext& ctx) const
 
 template <detail::Record T>
 void ValueTraits<T>::writeValue(const T& v, nlohmann::json& out, const WriteContext& ctx) const {
-    out = nlohmann::json::object();
+    detail::writeJsonObject(out);
     writeFields(typeOf<T>(), &v, out, ctx);
 }
 

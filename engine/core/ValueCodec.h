@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -55,6 +56,10 @@ public:
     virtual std::string currentFieldPath() const = 0;
     virtual void pushField(std::string_view name) = 0;
     virtual void popField() = 0;
+    // How many fields are pushed, and going back to that many: a reader that goes on after
+    // an error (see DataErrorCollector.h) leaves the fields of the value that failed.
+    virtual std::size_t fieldDepth() const { return 0; }
+    virtual void popFieldsTo(std::size_t depth) { (void)depth; }
 };
 
 // Cloning a tree of objects: references to objects inside the cloned tree are remapped

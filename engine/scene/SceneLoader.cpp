@@ -5,6 +5,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Codecs.h"
+#include "engine/core/DataErrorCollector.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
@@ -23,13 +24,24 @@ constexpr std::string_view kObjectKeys[] = {
     "name",      "tag",        "layer",    "active",   "keepAcrossLoads",
     "transform", "components", "children", "template", "override"};
 
+// One step of reading an object. A check that lists every error (DataErrorCollector) notes
+// a failed step and goes on with the next, leaving the fields the failed step pushed.
+template <typename Step>
+void step(FileReadContext& ctx, Step&& body) {
+    const std::size_t depth = ctx.fieldDepth();
+    if (!readStep(std::forward<Step>(body)))
+        ctx.popFieldsTo(depth);
+}
+
 void checkKeys(const DataValue& entry, FileReadContext& ctx) {
     for (auto it = entry.MemberBegin(); it != entry.MemberEnd(); ++it) {
         const std::string_view key = dataString(it->name);
         if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) ==
             std::end(kObjectKeys)) {
-            ctx.pushField(key);
-            ctx.fail("unknown key of an object");
+            step(ctx, [&] {
+                ctx.pushField(key);
+                ctx.fail("unknown key of an object");
+            });
         }
     }
 }
@@ -55,23 +67,25 @@ void readTransform(const DataValue& entry, Transform& t, FileReadContext& ctx) {
         ctx.fail("expected an object with position, rotation and scale");
     for (auto it = data->MemberBegin(); it != data->MemberEnd(); ++it) {
         const std::string_view key = dataString(it->name);
-        ctx.pushField(key);
-        if (key == "position") {
-            glm::vec3 p;
-            codecOf<glm::vec3>().read(&p, it->value, ctx);
-            t.setLocalPosition(p);
-        } else if (key == "rotation" || key == "euler") {
-            glm::quat q;
-            codecOf<glm::quat>().read(&q, it->value, ctx);
-            t.setLocalRotation(q);
-        } else if (key == "scale") {
-            glm::vec3 s;
-            codecOf<glm::vec3>().read(&s, it->value, ctx);
-            t.setLocalScale(s);
-        } else {
-            ctx.fail("unknown key of a transform");
-        }
-        ctx.popField();
+        step(ctx, [&] {
+            ctx.pushField(key);
+            if (key == "position") {
+                glm::vec3 p;
+                codecOf<glm::vec3>().read(&p, it->value, ctx);
+                t.setLocalPosition(p);
+            } else if (key == "rotation" || key == "euler") {
+                glm::quat q;
+                codecOf<glm::quat>().read(&q, it->value, ctx);
+                t.setLocalRotation(q);
+            } else if (key == "scale") {
+                glm::vec3 s;
+                codecOf<glm::vec3>().read(&s, it->value, ctx);
+                t.setLocalScale(s);
+            } else {
+                ctx.fail("unknown key of a transform");
+            }
+            ctx.popField();
+        });
     }
     ctx.popField();
 }
@@ -163,24 +177,28 @@ void applyOverrides(const DataValue& overrides, SceneObject& instance, FileReadC
     // child.
     std::vector<OverrideTarget> targets;
     for (auto it = overrides.MemberBegin(); it != overrides.MemberEnd(); ++it) {
-        std::string key(dataString(it->name));
-        ctx.pushField(key);
-        targets.push_back(findOverrideTarget(key, it->value, instance, ctx));
-        ctx.popField();
+        step(ctx, [&] {
+            std::string key(dataString(it->name));
+            ctx.pushField(key);
+            targets.push_back(findOverrideTarget(key, it->value, instance, ctx));
+            ctx.popField();
+        });
     }
     for (const OverrideTarget& target : targets) {
-        ctx.pushField(target.key);
-        if (!target.type) {
-            overrideObject(*target.values, *target.object, ctx);
-        } else {
-            Component* component = target.object->getComponent(*target.type);
-            if (!component)
-                ctx.fail("the template object has no " + target.type->name());
-            if (!target.values->IsObject())
-                ctx.fail("expected an object of field values");
-            readFields(*target.type, static_cast<Object*>(component), *target.values, ctx);
-        }
-        ctx.popField();
+        step(ctx, [&] {
+            ctx.pushField(target.key);
+            if (!target.type) {
+                overrideObject(*target.values, *target.object, ctx);
+            } else {
+                Component* component = target.object->getComponent(*target.type);
+                if (!component)
+                    ctx.fail("the template object has no " + target.type->name());
+                if (!target.values->IsObject())
+                    ctx.fail("expected an object of field values");
+                readFields(*target.type, static_cast<Object*>(component), *target.values, ctx);
+            }
+            ctx.popField();
+        });
     }
     ctx.popField();
 }
@@ -191,13 +209,17 @@ SceneObject& build(const DataValue& entry, Scene& scene, Transform* parent, File
         ctx.fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
     if (!entry.IsObject())
         ctx.fail("an object must be a JSON object, got " + describeData(entry));
-    checkKeys(entry, ctx);
 
     SceneObject* object = nullptr;
     if (const DataValue* templateName = findMember(entry, "template")) {
         ctx.pushField("template");
         if (!templateName->IsString())
             ctx.fail("expected a template name");
+        // Errors name the object as it would be called, though it cannot be made.
+        const DataValue* name = findMember(entry, "name");
+        ctx.setObject(
+            nullptr, parentPath + "/" +
+                         std::string(dataString(name && name->IsString() ? *name : *templateName)));
         std::shared_ptr<Template> source;
         try {
             source = AssetLibrary::instance().load<Template>(dataString(*templateName));
@@ -209,38 +231,47 @@ SceneObject& build(const DataValue& entry, Scene& scene, Transform* parent, File
     } else {
         object = &scene.createObject("Object", parent);
     }
-    object->setName(readAs<std::string>(entry, "name", object->name(), ctx));
+    step(ctx, [&] { object->setName(readAs<std::string>(entry, "name", object->name(), ctx)); });
     const std::string path = parentPath + "/" + object->name();
     ctx.setObject(object, path);
+    checkKeys(entry, ctx);
 
-    object->setTag(readAs<std::string>(entry, "tag", object->tag(), ctx));
-    object->setLayer(readLayer(entry, object->layer(), ctx));
-    readTransform(entry, object->transform(), ctx);
-    if (readAs<bool>(entry, "keepAcrossLoads", false, ctx))
-        scene.markKeptOnLoad(*object);
+    step(ctx, [&] { object->setTag(readAs<std::string>(entry, "tag", object->tag(), ctx)); });
+    step(ctx, [&] { object->setLayer(readLayer(entry, object->layer(), ctx)); });
+    step(ctx, [&] { readTransform(entry, object->transform(), ctx); });
+    step(ctx, [&] {
+        if (readAs<bool>(entry, "keepAcrossLoads", false, ctx))
+            scene.markKeptOnLoad(*object);
+    });
 
     if (const DataValue* components = findMember(entry, "components")) {
-        if (!components->IsArray()) {
-            ctx.pushField("components");
-            ctx.fail("expected a list of components");
-        }
-        for (const DataValue& c : components->GetArray())
-            readComponent(c, *object, ctx);
+        step(ctx, [&] {
+            if (!components->IsArray()) {
+                ctx.pushField("components");
+                ctx.fail("expected a list of components");
+            }
+            for (const DataValue& c : components->GetArray()) {
+                step(ctx, [&] { readComponent(c, *object, ctx); });
+                ctx.setFieldPrefix({});
+            }
+        });
     }
     if (const DataValue* overrides = findMember(entry, "override"))
-        applyOverrides(*overrides, *object, ctx);
+        step(ctx, [&] { applyOverrides(*overrides, *object, ctx); });
     if (const DataValue* children = findMember(entry, "children")) {
-        if (!children->IsArray()) {
-            ctx.pushField("children");
-            ctx.fail("expected a list of objects");
-        }
-        for (const DataValue& child : children->GetArray()) {
-            build(child, scene, &object->transform(), ctx, path, depth + 1);
-            ctx.setObject(object, path);
-        }
+        step(ctx, [&] {
+            if (!children->IsArray()) {
+                ctx.pushField("children");
+                ctx.fail("expected a list of objects");
+            }
+            for (const DataValue& child : children->GetArray()) {
+                step(ctx, [&] { build(child, scene, &object->transform(), ctx, path, depth + 1); });
+                ctx.setObject(object, path);
+            }
+        });
     }
     // Inactive last, so the flag applies to the whole built tree.
-    object->setActive(readAs<bool>(entry, "active", true, ctx));
+    step(ctx, [&] { object->setActive(readAs<bool>(entry, "active", true, ctx)); });
     return *object;
 }
 
@@ -282,7 +313,7 @@ std::unique_ptr<Scene> SceneLoader::loadText(std::string_view text, const std::s
     auto scene = std::make_unique<Scene>(std::move(sceneName));
     scene->setSourceFile(fileLabel);
     for (const DataValue& entry : objects->GetArray()) {
-        build(entry, *scene, nullptr, ctx, std::string(), 0);
+        step(ctx, [&] { build(entry, *scene, nullptr, ctx, std::string(), 0); });
         ctx.setObject(nullptr, {});
     }
     ctx.resolveReferences(*scene);

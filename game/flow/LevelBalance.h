@@ -26,9 +26,8 @@ public:
     // level wins). Returns whether it was registered.
     template <typename T>
     static bool Register(T& controller) {
-        static_assert(
-            std::is_base_of_v<engine::Behaviour, T> && std::is_base_of_v<LevelBalance, T>,
-            "a balance controller is a behaviour that implements LevelBalance");
+        static_assert(std::is_base_of_v<engine::Behaviour, T> && std::is_base_of_v<LevelBalance, T>,
+                      "a balance controller is a behaviour that implements LevelBalance");
         return registerBehaviour(controller);
     }
 

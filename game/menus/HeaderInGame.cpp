@@ -74,9 +74,9 @@ void HeaderInGame::describe(engine::TypeInfo<HeaderInGame>& t) {
 }
 
 HeaderInGame::HeaderInGame()
-    : poolOfName{"Mia",  "Leo",  "Ana",  "Omar",  "Yuki", "Ravi", "Lina",
-                 "Tomas", "Zoe", "Ivan", "Nia",   "Kai",  "Sara", "Amir",
-                 "Elif", "Jonas", "Mei", "Luca",  "Ines", "Tariq", "Noor"} {}
+    : poolOfName{"Mia",   "Leo",   "Ana",  "Omar", "Yuki", "Ravi",  "Lina",
+                 "Tomas", "Zoe",   "Ivan", "Nia",  "Kai",  "Sara",  "Amir",
+                 "Elif",  "Jonas", "Mei",  "Luca", "Ines", "Tariq", "Noor"} {}
 
 void HeaderInGame::onCreate() {
     nameID = BrumelGameEngine::MenuManager::HelperGetMenuName<HeaderInGame>();
@@ -135,7 +135,8 @@ void HeaderInGame::resetRaceElements(bool shown) {
         return;
     const int names = static_cast<int>(poolOfName.size());
     for (std::size_t i = 1; i <= kNamedCpuRunners && i < nameAlive.size(); ++i)
-        setText(nameAlive[i], poolOfName[static_cast<std::size_t>(engine::Random::range(0, names))]);
+        setText(nameAlive[i],
+                poolOfName[static_cast<std::size_t>(engine::Random::range(0, names))]);
 }
 
 void HeaderInGame::Pause() {

@@ -46,8 +46,8 @@ public:
     engine::Ref<engine::SceneObject> tutoMove;
     engine::Ref<engine::SceneObject> tutoShoot;
     engine::Ref<engine::SceneObject> moveHand;
-    float moveSpeed = 1.0f;      // world units per second
-    float moveDirection = 1.0f;  // +1 or -1, the hand's current way
+    float moveSpeed = 1.0f;                          // world units per second
+    float moveDirection = 1.0f;                      // +1 or -1, the hand's current way
     engine::Ref<engine::ui::TextLabel> startChrono;  // "READY!", "GOOO!"
     engine::Ref<engine::SceneObject> controllerContainer;
     engine::Ref<engine::SceneObject> stick;

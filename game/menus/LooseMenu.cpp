@@ -3,6 +3,7 @@
 #include "engine/platform/GameServicesKit.h"
 #include "framework/menus/MenuManager.h"
 #include "game/flow/GameManager.h"
+#include "game/menus/HidePopupWhenOpen.h"
 
 namespace BrumelGame::Menus {
 
@@ -28,7 +29,7 @@ void LooseMenu::Retry() {
     if (retrying_)
         return;
     retrying_ = true;
-    BrumelGameEngine::MenuManager::Instance()->HidePopup(this, false, [] {
+    HidePopupWhenOpen(*this, [] {
         if (GameManager* game = GameManager::Existing())
             game->StartQuitToMainMenu();
     });

@@ -5,6 +5,7 @@
 #include "framework/menus/MenuManager.h"
 #include "framework/services/AnalyticsManager_HostImpl.h"
 #include "game/flow/GameManager.h"
+#include "game/menus/HidePopupWhenOpen.h"
 
 namespace BrumelGame::Menus {
 
@@ -17,18 +18,25 @@ void PausePopup::onCreate() {
     Popup::onCreate();
 }
 
+void PausePopup::Enter() {
+    Popup::Enter();
+    leaving_ = false;
+}
+
 void PausePopup::Resume() {
-    if (!isReady)
+    if (!isReady || leaving_)
         return;
-    BrumelGameEngine::MenuManager::Instance()->HidePopup(this, false, [] {
+    leaving_ = true;
+    HidePopupWhenOpen(*this, [] {
         if (GameManager* game = GameManager::Existing())
             game->Pause(false);
     });
 }
 
 void PausePopup::QuitToMainMenu() {
-    if (!isReady)
+    if (!isReady || leaving_)
         return;
+    leaving_ = true;
     if (GameManager* game = GameManager::Existing()) {
         BrumelGameEngine::AnalyticsManager_HostImpl::Instance()->LevelSkip(
             "Level_" + std::to_string(game->saveDatas().level), std::nullopt);
@@ -36,7 +44,7 @@ void PausePopup::QuitToMainMenu() {
         // its retry would reload the level a second time.
         game->AbandonLevel();
     }
-    BrumelGameEngine::MenuManager::Instance()->HidePopup(this, false, [] {
+    HidePopupWhenOpen(*this, [] {
         if (GameManager* game = GameManager::Existing())
             game->StartQuitToMainMenu();
     });

@@ -51,10 +51,8 @@ protected:
         engine::registerType<CoinLaunches>();
         engine::registerType<FakeBalance>();
         makePool();
-        header = &makeMenu<Menus::HeaderInGame>("HeaderInGame", {.beforeCreation = [this](
-                                                                      engine::SceneObject& o) {
-            buildHeader(o);
-        }});
+        header = &makeMenu<Menus::HeaderInGame>(
+            "HeaderInGame", {.beforeCreation = [this](engine::SceneObject& o) { buildHeader(o); }});
         endScreen = &makeMenu<Menus::EndLevelMenu>(
             "EndLevelMenu",
             {.beforeCreation = [this](engine::SceneObject& o) { buildEndScreen(o); }});

@@ -96,8 +96,9 @@ TEST_F(HeaderInGameTest, TheFeverBonusFliesFiveCoinsFromTheGaugeToTheCounter) {
     for (int i = 0; i < game().nbFeverMax; ++i)
         game().IncreaseFever();  // the last step pays the bonus and starts the burst
     EXPECT_EQ(game().nbGolds, game().nbGoldsByFever);
+    EXPECT_EQ(CoinLaunches::launched, 1) << "the first leaves at once";
     frames(1);
-    EXPECT_EQ(CoinLaunches::launched, 1) << "one coin a frame";
+    EXPECT_EQ(CoinLaunches::launched, 2) << "then one a frame";
     frames(6);
     EXPECT_EQ(CoinLaunches::launched, 5);
     const auto out = coinsOut();
@@ -162,6 +163,8 @@ TEST_F(HeaderInGameTest, ThePauseButtonWaitsForTheHeaderToOpen) {
 }
 
 TEST_F(HeaderInGameTest, TheTutorialHandSwingsBetweenItsBoundsAndStandsStillWhenPaused) {
+    bootToMainMenu();
+    showPage("HeaderInGame");
     header->moveSpeed = 600.0f;  // 10 units a frame
     header->tuto->setActive(true);
     float lowest = 0.0f, highest = 0.0f;

@@ -37,7 +37,7 @@ TEST_F(PositionTextTest, WithoutAMainCameraTheTextStaysAndTheFaultIsNamed) {
     text.addComponent<PositionText>();
     frames(1);
     EXPECT_FLOAT_EQ(text.transform().position().x, 40.0f);
-    EXPECT_TRUE(log.containsError("no main camera to pin Label"));
+    EXPECT_TRUE(log.containsError("PositionText: no main camera to pin Label to"));
 }
 
 }  // namespace

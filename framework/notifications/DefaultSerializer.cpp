@@ -16,11 +16,6 @@ DefaultSerializer::DefaultSerializer(fs::path filename) : filename_(std::move(fi
 
 void DefaultSerializer::Serialize(
     const std::vector<std::shared_ptr<PendingNotification>>& notifications) {
-    std::vector<std::shared_ptr<IGameNotification>> list;
-    list.reserve(notifications.size());
-    for (const auto& pending : notifications) {
-        list.push_back(pending->Notification);
-    }
     if (unread_) {
         // What the file holds never reached the pending list: replacing it would drop it.
         if (!heldWriteReported_) {
@@ -29,6 +24,11 @@ void DefaultSerializer::Serialize(
             heldWriteReported_ = true;
         }
         return;
+    }
+    std::vector<std::shared_ptr<IGameNotification>> list;
+    list.reserve(notifications.size());
+    for (const auto& pending : notifications) {
+        list.push_back(pending->Notification);
     }
     try {
         engine::files::writeAtomically(filename_, WriteNotificationsFile(list));

@@ -13,7 +13,8 @@
 namespace {
 
 TEST(NotificationsFuzzCorpus, EveryInputGivesNotificationsOrAnError) {
-    const auto corpus = std::filesystem::path(BRUMEL_TESTS_SOURCE_DIR) / "framework/notifications" / "fuzz" / "corpus";
+    const auto corpus = std::filesystem::path(BRUMEL_TESTS_SOURCE_DIR) / "framework/notifications" /
+                        "fuzz" / "corpus";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {

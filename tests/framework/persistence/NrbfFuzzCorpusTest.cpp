@@ -12,7 +12,8 @@ namespace BrumelGameEngine::Persistence::Nrbf {
 namespace {
 
 TEST(NrbfFuzzCorpus, EveryInputGivesARecordOrAnError) {
-    const auto corpus = std::filesystem::path(BRUMEL_TESTS_SOURCE_DIR) / "framework/persistence" / "fuzz" / "corpus";
+    const auto corpus = std::filesystem::path(BRUMEL_TESTS_SOURCE_DIR) / "framework/persistence" /
+                        "fuzz" / "corpus";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {

@@ -310,7 +310,7 @@ TEST_F(PersistentDatas, AFailedSaveStaysPendingAndIsRetriedAtABoundedRateWithOne
 
     frames(30);  // half a second
     EXPECT_EQ(attempts, 1) << "not retried every frame";
-    frames(150);  // three seconds more
+    frames(150);  // two and a half seconds more
     EXPECT_GE(attempts, 3);
     EXPECT_LE(attempts, 4);
     EXPECT_EQ(log.errors().size(), 1u) << "one error line, not one per attempt";

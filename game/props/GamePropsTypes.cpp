@@ -1,6 +1,7 @@
 #include "game/props/GamePropsTypes.h"
 
 #include "engine/core/TypeInfo.h"
+#include "game/props/CameraFacingBillboard.h"
 #include "game/props/CameraMove.h"
 #include "game/props/MySmoothFollow.h"
 
@@ -9,6 +10,7 @@ namespace BrumelGame {
 void registerGamePropsTypes() {
     engine::registerType<MySmoothFollow>();
     engine::registerType<CameraMove>();
+    engine::registerType<CameraFacingBillboard>();
 }
 
 }  // namespace BrumelGame

@@ -30,11 +30,11 @@ void emptyRefDereferenced(const char* signature) {
                                 ">: its target was never set or has been destroyed; test the "
                                 "Ref before use";
 #ifndef NDEBUG
-    // An assertion: stop where the fault is, with the line on the console even when the
-    // console sink is off.
+    // An assertion: stop where the fault is. The line goes to the log's sinks and always to
+    // standard error, even while the console sink is off or silenced (as under a log capture),
+    // so that the reason is never lost with the process.
     logError(message);
-    if (!isConsoleLogEnabled())
-        std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", message.c_str());
     std::abort();
 #else
     throw std::logic_error(message);

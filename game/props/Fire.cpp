@@ -10,8 +10,7 @@ namespace BrumelGame {
 
 void Fire::describe(engine::TypeInfo<Fire>& t) {
     t.field("fireObj", &Fire::fireObj)
-        .field("timeBetweenFire", &Fire::timeBetweenFire,
-               engine::FieldHints{.unit = "s"})
+        .field("timeBetweenFire", &Fire::timeBetweenFire, engine::FieldHints{.unit = "s"})
         .field("timeToFire", &Fire::timeToFire, engine::FieldHints{.unit = "s"})
         .field("timer", &Fire::timer, engine::Usage::Shown)
         .field("state", &Fire::state, engine::Usage::Shown)

@@ -5,8 +5,10 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 
+#include "engine/app/DataCheck.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/app/SafeAreaOption.h"
@@ -31,6 +33,16 @@ int windowed(const engine::WindowedOptions& options) {
     return engine::runWindowed(loop, options, overlay.hooks());
 }
 
+// Every error of the data folder on standard error, the summary on standard output.
+int checkData(const std::filesystem::path& folder) {
+    engine::FrameLoop loop;  // the world the checked components are built in
+    const engine::DataCheckReport report = engine::checkDataFolder(folder);
+    for (const engine::DataError& error : report.errors)
+        std::cerr << error.what() << "\n";
+    std::cout << "Checked " << folder.string() << ": " << report.summary() << "\n";
+    return report.passed() ? 0 : 1;
+}
+
 int headless(const engine::HeadlessOptions& options) {
     engine::FrameLoop loop;
     return engine::runHeadless(loop, options);
@@ -46,6 +58,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string input;
     std::string screenshot;
+    std::string checkFolder;
     std::string safeArea;
     cli.add_flag("--headless", forceHeadless, "Run without a window, on a fixed clock");
     cli.add_option("--frames", options.frames,
@@ -61,6 +74,11 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--screenshot", screenshot,
                    "Write the last frame as a PNG (offscreen when headless)");
+    auto* check = cli.add_option("--check", checkFolder,
+                                 "Load every scene, template, animation controller, material and "
+                                 "asset package of a data folder (default: the packaged data) "
+                                 "and report every error")
+                      ->expected(0, 1);
     cli.add_option("--safe-area", safeArea,
                    "A phone's safe area as insets in pixels: LEFT,BOTTOM,RIGHT,TOP")
         ->check([](const std::string& text) {
@@ -71,6 +89,12 @@ int main(int argc, char** argv) {
     if (!safeArea.empty()) {
         std::string error;
         engine::Screen::setSafeAreaInsets(*engine::parseSafeAreaInsets(safeArea, error));
+    }
+
+    if (check->count() > 0) {
+        BrumelGame::registerGameTypes();
+        return checkData(checkFolder.empty() ? engine::paths::packagedDataPath()
+                                             : std::filesystem::path(checkFolder));
     }
 
     if (!dataDir.empty())

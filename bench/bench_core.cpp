@@ -17,6 +17,7 @@
 
 #include "CountingAllocator.h"
 #include "GeneratedScene.h"
+#include "ScratchFolder.h"
 #include "SteadyFrames.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/FrameLoop.h"
@@ -25,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneReloader.h"
 
 namespace {
 
@@ -286,6 +288,38 @@ void BM_ParseSceneText1000Objects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseSceneText1000Objects)->Unit(benchmark::kMillisecond);
+
+// ---- hot reload watch ----
+
+// What the windowed game's hot reload costs a frame when nothing changes: a clock reading each
+// frame and, once a second, a look at the times of the scene's and its templates' files.
+void BM_SceneReloadWatchPerFrame(benchmark::State& state) {
+    const bench::ScratchFolder folder(bench::ScratchFolder::Packaged::Here);
+    std::filesystem::create_directories(folder.path() / "scenes");
+    std::filesystem::create_directories(folder.path() / "templates");
+    std::ofstream(folder.path() / "scenes" / "Watched.scene.json")
+        << R"({ "objects": [ { "template": "Crate", "name": "A" }, { "template": "Crate" } ] })";
+    std::ofstream(folder.path() / "templates" / "Crate.template.json") << R"({ "name": "Crate" })";
+    engine::FrameLoop loop;
+    loop.scenes().loadSceneNow("Watched");
+    double now = 0.0;
+    engine::SceneReloader reloader([&now] { return now; }, 1.0);
+    reloader.poll(loop.world());  // starts watching
+    std::uint64_t allocations = 0;
+    std::uint64_t polls = 0;
+    for (auto _ : state) {
+        now += kFrameDelta;
+        const bench::AllocationCounter counter;
+        benchmark::DoNotOptimize(reloader.poll(loop.world()));
+        allocations += counter.count();
+        ++polls;
+    }
+    if (reloader.watchedFiles().size() != 2)
+        state.SkipWithError("the template is not watched");
+    state.counters["allocs_per_frame"] =
+        polls ? static_cast<double>(allocations) / static_cast<double>(polls) : 0.0;
+}
+BENCHMARK(BM_SceneReloadWatchPerFrame)->Unit(benchmark::kNanosecond);
 
 // ---- summary ----
 

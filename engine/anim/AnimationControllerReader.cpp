@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/DataError.h"
+#include "engine/core/DataErrorCollector.h"
 
 namespace engine {
 
@@ -88,40 +89,44 @@ void readParameters(const Reader& r, const DataValue& data, AnimationControllerA
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
         const DataValue& entry = (*list)[i];
         const std::string field = at("parameters", i);
-        if (!entry.IsObject())
-            r.fail(field, "expected an object, got " + describeData(entry));
-        AnimationParameterDef def;
-        def.name = r.string(r.member(entry, "name", field + ".name"), field + ".name");
-        if (def.name.empty())
-            r.fail(field + ".name", "must not be empty");
-        if (asset.findParameter(def.name) >= 0)
-            r.fail(field + ".name", "parameter \"" + def.name + "\" is declared twice");
-        const std::string type =
-            r.string(r.member(entry, "type", field + ".type"), field + ".type");
-        const DataValue* initial = r.optionalMember(entry, "default");
-        const std::string defaultField = field + ".default";
-        if (type == "bool") {
-            def.type = AnimationParameterType::Bool;
-            def.initial.b = initial && r.boolean(*initial, defaultField);
-        } else if (type == "int") {
-            def.type = AnimationParameterType::Integer;
-            if (initial) {
-                if (!initial->IsInt())
-                    r.fail(defaultField, "expected a whole number, got " + describeData(*initial));
-                def.initial.i = initial->GetInt();
+        readStep([&] {
+            if (!entry.IsObject())
+                r.fail(field, "expected an object, got " + describeData(entry));
+            AnimationParameterDef def;
+            def.name = r.string(r.member(entry, "name", field + ".name"), field + ".name");
+            if (def.name.empty())
+                r.fail(field + ".name", "must not be empty");
+            if (asset.findParameter(def.name) >= 0)
+                r.fail(field + ".name", "parameter \"" + def.name + "\" is declared twice");
+            const std::string type =
+                r.string(r.member(entry, "type", field + ".type"), field + ".type");
+            const DataValue* initial = r.optionalMember(entry, "default");
+            const std::string defaultField = field + ".default";
+            if (type == "bool") {
+                def.type = AnimationParameterType::Bool;
+                def.initial.b = initial && r.boolean(*initial, defaultField);
+            } else if (type == "int") {
+                def.type = AnimationParameterType::Integer;
+                if (initial) {
+                    if (!initial->IsInt())
+                        r.fail(defaultField,
+                               "expected a whole number, got " + describeData(*initial));
+                    def.initial.i = initial->GetInt();
+                }
+            } else if (type == "float") {
+                def.type = AnimationParameterType::Float;
+                def.initial.f =
+                    initial ? static_cast<float>(r.number(*initial, defaultField)) : 0.0f;
+            } else if (type == "trigger") {
+                def.type = AnimationParameterType::Trigger;
+                if (initial)
+                    r.fail(defaultField, "a trigger starts unset and takes no default");
+            } else {
+                r.fail(field + ".type",
+                       "unknown type \"" + type + "\" (expected bool, int, float or trigger)");
             }
-        } else if (type == "float") {
-            def.type = AnimationParameterType::Float;
-            def.initial.f = initial ? static_cast<float>(r.number(*initial, defaultField)) : 0.0f;
-        } else if (type == "trigger") {
-            def.type = AnimationParameterType::Trigger;
-            if (initial)
-                r.fail(defaultField, "a trigger starts unset and takes no default");
-        } else {
-            r.fail(field + ".type",
-                   "unknown type \"" + type + "\" (expected bool, int, float or trigger)");
-        }
-        asset.parameters.push_back(std::move(def));
+            asset.parameters.push_back(std::move(def));
+        });
     }
 }
 
@@ -192,26 +197,32 @@ void readStates(const Reader& r, const DataValue& data, AnimationControllerAsset
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         const DataValue& entry = list[i];
         const std::string field = at("states", i);
-        if (!entry.IsObject())
-            r.fail(field, "expected an object, got " + describeData(entry));
-        AnimationStateDef state;
-        state.name = r.string(r.member(entry, "name", field + ".name"), field + ".name");
-        if (state.name.empty() || state.name == "any")
-            r.fail(field + ".name", "\"" + state.name + "\" cannot name a state");
-        if (asset.findState(state.name) >= 0)
-            r.fail(field + ".name", "state \"" + state.name + "\" is declared twice");
-        if (const DataValue* length = r.optionalMember(entry, "length"))
-            state.length = r.nonNegative(*length, field + ".length");
-        if (const DataValue* loop = r.optionalMember(entry, "loop"))
-            state.loop = r.boolean(*loop, field + ".loop");
-        state.firstTrack = static_cast<int>(asset.tracks.size());
-        if (const DataValue* tracks = r.optionalMember(entry, "tracks")) {
-            r.list(*tracks, field + ".tracks");
-            for (rapidjson::SizeType t = 0; t < tracks->Size(); ++t)
-                asset.tracks.push_back(readTrack(r, (*tracks)[t], at(field + ".tracks", t)));
-        }
-        state.trackCount = static_cast<int>(asset.tracks.size()) - state.firstTrack;
-        asset.states.push_back(std::move(state));
+        readStep([&] {
+            if (!entry.IsObject())
+                r.fail(field, "expected an object, got " + describeData(entry));
+            AnimationStateDef state;
+            state.name = r.string(r.member(entry, "name", field + ".name"), field + ".name");
+            if (state.name.empty() || state.name == "any")
+                r.fail(field + ".name", "\"" + state.name + "\" cannot name a state");
+            if (asset.findState(state.name) >= 0)
+                r.fail(field + ".name", "state \"" + state.name + "\" is declared twice");
+            if (const DataValue* length = r.optionalMember(entry, "length"))
+                state.length = r.nonNegative(*length, field + ".length");
+            if (const DataValue* loop = r.optionalMember(entry, "loop"))
+                state.loop = r.boolean(*loop, field + ".loop");
+            state.firstTrack = static_cast<int>(asset.tracks.size());
+            if (const DataValue* tracks = r.optionalMember(entry, "tracks")) {
+                r.list(*tracks, field + ".tracks");
+                for (rapidjson::SizeType t = 0; t < tracks->Size(); ++t) {
+                    readStep([&] {
+                        asset.tracks.push_back(
+                            readTrack(r, (*tracks)[t], at(field + ".tracks", t)));
+                    });
+                }
+            }
+            state.trackCount = static_cast<int>(asset.tracks.size()) - state.firstTrack;
+            asset.states.push_back(std::move(state));
+        });
     }
     if (const DataValue* initial = r.optionalMember(data, "defaultState")) {
         const std::string name = r.string(*initial, "defaultState");
@@ -271,41 +282,47 @@ void readTransitions(const Reader& r, const DataValue& data, AnimationController
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
         const DataValue& entry = (*list)[i];
         const std::string field = at("transitions", i);
-        if (!entry.IsObject())
-            r.fail(field, "expected an object, got " + describeData(entry));
-        AnimationTransitionDef transition;
-        const std::string from =
-            r.string(r.member(entry, "from", field + ".from"), field + ".from");
-        if (from != "any") {
-            transition.from = asset.findState(from);
-            if (transition.from < 0)
-                r.fail(field + ".from", "no state is named \"" + from + "\"");
-        }
-        const std::string to = r.string(r.member(entry, "to", field + ".to"), field + ".to");
-        transition.to = asset.findState(to);
-        if (transition.to < 0)
-            r.fail(field + ".to", "no state is named \"" + to + "\"");
-        if (const DataValue* duration = r.optionalMember(entry, "duration"))
-            transition.duration = r.nonNegative(*duration, field + ".duration");
-        if (const DataValue* exitTime = r.optionalMember(entry, "exitTime"))
-            transition.exitTime = r.nonNegative(*exitTime, field + ".exitTime");
-        if (const DataValue* self = r.optionalMember(entry, "canTransitionToSelf"))
-            transition.canTransitionToSelf = r.boolean(*self, field + ".canTransitionToSelf");
-        if (const DataValue* conditions = r.optionalMember(entry, "conditions")) {
-            r.list(*conditions, field + ".conditions");
-            for (rapidjson::SizeType c = 0; c < conditions->Size(); ++c)
-                transition.conditions.push_back(
-                    readCondition(r, (*conditions)[c], asset, at(field + ".conditions", c)));
-        }
-        // Without either it would fire on every frame.
-        if (transition.conditions.empty() && !transition.exitTime)
-            r.fail(field, "a transition needs conditions or an exit time");
-        const int index = static_cast<int>(asset.transitions.size());
-        if (transition.from == AnimationTransitionDef::kAnyState)
-            asset.anyStateTransitions.push_back(index);
-        else
-            asset.states[static_cast<std::size_t>(transition.from)].transitions.push_back(index);
-        asset.transitions.push_back(std::move(transition));
+        readStep([&] {
+            if (!entry.IsObject())
+                r.fail(field, "expected an object, got " + describeData(entry));
+            AnimationTransitionDef transition;
+            const std::string from =
+                r.string(r.member(entry, "from", field + ".from"), field + ".from");
+            if (from != "any") {
+                transition.from = asset.findState(from);
+                if (transition.from < 0)
+                    r.fail(field + ".from", "no state is named \"" + from + "\"");
+            }
+            const std::string to = r.string(r.member(entry, "to", field + ".to"), field + ".to");
+            transition.to = asset.findState(to);
+            if (transition.to < 0)
+                r.fail(field + ".to", "no state is named \"" + to + "\"");
+            if (const DataValue* duration = r.optionalMember(entry, "duration"))
+                transition.duration = r.nonNegative(*duration, field + ".duration");
+            if (const DataValue* exitTime = r.optionalMember(entry, "exitTime"))
+                transition.exitTime = r.nonNegative(*exitTime, field + ".exitTime");
+            if (const DataValue* self = r.optionalMember(entry, "canTransitionToSelf"))
+                transition.canTransitionToSelf = r.boolean(*self, field + ".canTransitionToSelf");
+            if (const DataValue* conditions = r.optionalMember(entry, "conditions")) {
+                r.list(*conditions, field + ".conditions");
+                for (rapidjson::SizeType c = 0; c < conditions->Size(); ++c) {
+                    readStep([&] {
+                        transition.conditions.push_back(readCondition(
+                            r, (*conditions)[c], asset, at(field + ".conditions", c)));
+                    });
+                }
+            }
+            // Without either it would fire on every frame.
+            if (transition.conditions.empty() && !transition.exitTime)
+                r.fail(field, "a transition needs conditions or an exit time");
+            const int index = static_cast<int>(asset.transitions.size());
+            if (transition.from == AnimationTransitionDef::kAnyState)
+                asset.anyStateTransitions.push_back(index);
+            else
+                asset.states[static_cast<std::size_t>(transition.from)].transitions.push_back(
+                    index);
+            asset.transitions.push_back(std::move(transition));
+        });
     }
 }
 
@@ -317,10 +334,11 @@ std::shared_ptr<AnimationControllerAsset> readAnimationController(const DataValu
     if (!data.IsObject())
         r.fail("", "expected an object, got " + describeData(data));
     auto asset = std::make_shared<AnimationControllerAsset>();
-    asset->updateMode = readUpdateMode(r, data);
-    readParameters(r, data, *asset);
-    readStates(r, data, *asset);
-    readTransitions(r, data, *asset);
+    // A check that lists every error (DataErrorCollector) goes on past a broken part.
+    readStep([&] { asset->updateMode = readUpdateMode(r, data); });
+    readStep([&] { readParameters(r, data, *asset); });
+    readStep([&] { readStates(r, data, *asset); });
+    readStep([&] { readTransitions(r, data, *asset); });
     return asset;
 }
 

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/RunShutdown.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace engine {
@@ -34,16 +35,22 @@ int runHeadless(FrameLoop& loop, const HeadlessOptions& options) {
         loop.setInputSource(nullptr);
         return 1;
     }
+    int code = 0;
     long ran = 0;
-    while (ran < frames && !loop.quitRequested()) {
-        loop.runFrame(options.frameTime);
-        ++ran;
-    }
-    loop.requestQuit();
-    Preferences::save();
+    // Hooks contain their own exceptions; one that still reaches here ends the run cleanly.
+    while (ran < frames && !loop.quitRequested())
+        try {
+            loop.runFrame(options.frameTime);
+            ++ran;
+        } catch (...) {
+            reportFrameException(Time::frameCount());
+            code = 1;
+            break;
+        }
+    shutDownRun(loop);
     loop.setInputSource(nullptr);
     log("Headless run ended after " + std::to_string(ran) + " frames");
-    return 0;
+    return code;
 }
 
 }  // namespace engine

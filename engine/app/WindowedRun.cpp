@@ -9,11 +9,11 @@
 #include <SDL2/SDL.h>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/RunShutdown.h"
 #include "engine/app/Screenshot.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
@@ -135,38 +135,43 @@ int Run::execute() {
         lastFrame_ = Clock::now();
         nextDeadline_ = lastFrame_;
         long ran = 0;
-        while (!loop_.quitRequested() && (frames_ == 0 || ran < frames_)) {
-            WindowKeys keys;
-            pumpEvents(keys);
-            if (keys.toggleFullscreen)
-                window_->setFullscreen(!window_->fullscreen());
-            followDrawableSize();
-            const int wantedInterval = options_.frameTime > 0.0f ? 0 : Time::vSyncCount();
-            if (wantedInterval != swapInterval) {
-                window_->setSwapInterval(wantedInterval);
-                swapInterval = wantedInterval;
-            }
-            followScreenSleep();
+        // Hooks contain their own exceptions; one that still reaches here ends the run cleanly.
+        while (!loop_.quitRequested() && (frames_ == 0 || ran < frames_))
+            try {
+                WindowKeys keys;
+                pumpEvents(keys);
+                if (keys.toggleFullscreen)
+                    window_->setFullscreen(!window_->fullscreen());
+                followDrawableSize();
+                const int wantedInterval = options_.frameTime > 0.0f ? 0 : Time::vSyncCount();
+                if (wantedInterval != swapInterval) {
+                    window_->setSwapInterval(wantedInterval);
+                    swapInterval = wantedInterval;
+                }
+                followScreenSleep();
 
-            const float delta = nextFrameTime();
-            loop_.runFrame(delta);
-            ++ran;
-            if (hooks_.afterDraw)
-                hooks_.afterDraw(loop_, realSeconds_);
-            if (keys.screenshot)
-                writeScreenshot(timestampedScreenshotPath(paths::persistentDataPath(),
-                                                          std::chrono::system_clock::now()));
-            const bool last = frames_ != 0 && ran == frames_;
-            if (last && !options_.screenshot.empty() && !writeScreenshot(options_.screenshot))
+                const float delta = nextFrameTime();
+                loop_.runFrame(delta);
+                ++ran;
+                if (hooks_.afterDraw)
+                    hooks_.afterDraw(loop_, realSeconds_);
+                if (keys.screenshot)
+                    writeScreenshot(timestampedScreenshotPath(paths::persistentDataPath(),
+                                                              std::chrono::system_clock::now()));
+                const bool last = frames_ != 0 && ran == frames_;
+                if (last && !options_.screenshot.empty() && !writeScreenshot(options_.screenshot))
+                    code = 1;
+                window_->swapBuffers();
+                pace();
+            } catch (...) {
+                reportFrameException(Time::frameCount());
                 code = 1;
-            window_->swapBuffers();
-            pace();
-        }
+                break;
+            }
         log("Windowed run ended after " + std::to_string(ran) + " frames");
     }
 
-    loop_.requestQuit();
-    Preferences::save();
+    shutDownRun(loop_);
     loop_.setInputSource(nullptr);
     loop_.setDrawing(false);
     if (hooks_.closing)

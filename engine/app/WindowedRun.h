@@ -49,8 +49,9 @@ inline constexpr float kMaxWallFrameTime = 0.25f;
 // is off, and screen sleep. engine::Screen follows the drawable's size.
 //
 // Returns the process exit code: 0; 1 when the scene, the script or the screenshot cannot be
-// used (logged); 2 when the window or its OpenGL context cannot be made (logged, so the
-// caller can fall back to a headless run).
+// used, or when an exception escaped a frame (logged; the window still closes after the quit
+// hooks and the preferences have run, see RunShutdown.h); 2 when the window or its OpenGL context
+// cannot be made (logged, so the caller can fall back to a headless run).
 int runWindowed(FrameLoop& loop, const WindowedOptions& options, const WindowedHooks& hooks = {});
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 void AudioGroup::describe(TypeInfo<AudioGroup>& t) {
-    t.field("volume", &AudioGroup::volume_, FieldHints{.min = 0.0f, .max = 1.0f, .hasRange = true})
+    t.field("volume", &AudioGroup::volume_, FieldHints{.min = 0.0f, .max = 1.0f})
         .field("mute", &AudioGroup::mute_)
         .field("parent", &AudioGroup::parent_);
 }

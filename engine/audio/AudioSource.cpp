@@ -19,10 +19,8 @@ AudioSource::~AudioSource() {
 
 void AudioSource::describe(TypeInfo<AudioSource>& t) {
     t.field("clip", &AudioSource::clip_)
-        .field("volume", &AudioSource::volume_,
-               FieldHints{.min = 0.0f, .max = 1.0f, .hasRange = true})
-        .field("pitch", &AudioSource::pitch_,
-               FieldHints{.min = kMinPitch, .max = kMaxPitch, .hasRange = true})
+        .field("volume", &AudioSource::volume_, FieldHints{.min = 0.0f, .max = 1.0f})
+        .field("pitch", &AudioSource::pitch_, FieldHints{.min = kMinPitch, .max = kMaxPitch})
         .field("loop", &AudioSource::loop_)
         .field("playOnAwake", &AudioSource::playOnAwake_)
         .field("mute", &AudioSource::mute_)

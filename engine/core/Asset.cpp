@@ -1,5 +1,7 @@
 #include "engine/core/Asset.h"
 
+#include "engine/core/DataErrorCollector.h"
+
 namespace engine {
 
 AssetLibrary& AssetLibrary::instance() {
@@ -26,6 +28,8 @@ std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, std::string_vie
     if (loading_[key])
         throw AssetError(key + " refers to itself while loading");
     loading_[key] = true;
+    const DataErrorCollector* collector = DataErrorCollector::active();
+    const std::size_t notedBefore = collector ? collector->noted() : 0;
     std::shared_ptr<Asset> asset;
     try {
         asset = loader->second(std::string(name));
@@ -34,6 +38,9 @@ std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, std::string_vie
         throw;
     }
     loading_.erase(key);
+    // A check went on past errors in the file: what came back is half built.
+    if (collector && collector->noted() != notedBefore)
+        throw AssetError(key + " has errors (listed with its file)");
     if (!asset)
         throw AssetError(key + " was not found");
     asset->setAssetName(std::string(name));
@@ -44,6 +51,11 @@ std::shared_ptr<Asset> AssetLibrary::load(std::string_view kind, std::string_vie
 void AssetLibrary::add(std::string_view kind, std::string_view name, std::shared_ptr<Asset> asset) {
     asset->setAssetName(std::string(name));
     cache_[std::string(kind) + ":" + std::string(name)] = std::move(asset);
+}
+
+std::shared_ptr<Asset> AssetLibrary::cached(std::string_view kind, std::string_view name) const {
+    const auto it = cache_.find(std::string(kind) + ":" + std::string(name));
+    return it == cache_.end() ? nullptr : it->second;
 }
 
 bool AssetLibrary::remove(std::string_view kind, std::string_view name) {

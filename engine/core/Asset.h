@@ -42,6 +42,8 @@ public:
     bool hasLoader(std::string_view kind) const;
 
     // The asset, loading it on first use. Throws AssetError (no loader, missing, broken).
+    // While a DataErrorCollector gathers errors, an asset whose file had any is not kept and
+    // the load throws AssetError too.
     std::shared_ptr<Asset> load(std::string_view kind, std::string_view name);
 
     template <typename T>
@@ -55,6 +57,8 @@ public:
 
     // Puts an asset made in code under a name (tests, generated content).
     void add(std::string_view kind, std::string_view name, std::shared_ptr<Asset> asset);
+    // The cached asset, without loading it; nullptr when it is not cached.
+    std::shared_ptr<Asset> cached(std::string_view kind, std::string_view name) const;
     // Forgets one cached asset; holders of it keep their copy. False when it was not cached.
     bool remove(std::string_view kind, std::string_view name);
     // Drops every cached asset that nothing outside the library holds any more, so the next

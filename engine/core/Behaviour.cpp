@@ -9,7 +9,7 @@ namespace engine {
 Behaviour::~Behaviour() = default;
 
 void Behaviour::describe(TypeInfo<Behaviour>& t) {
-    t.field("enabled", &Behaviour::enabled_);
+    t.property("enabled", &Behaviour::enabled, &Behaviour::setEnabled);
 }
 
 void Behaviour::setEnabled(bool enabled) {

@@ -36,6 +36,9 @@ class TypeInfo;
 // - trigger and contact hooks: after the physics step, once per pair and step.
 // - onAppPaused / onFocusChanged / onAppQuit: app events, for active-and-enabled behaviours.
 //
+// An exception escaping any hook is logged with the hook and the object, and the engine goes
+// on as if the hook had returned (engine/core/HookCall.h); onCreate counts as done.
+//
 // Only per-frame hooks that a type overrides cost anything: the frame loop visits the
 // behaviours whose type has that hook (found when the type is described).
 class Behaviour : public Component {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
 
@@ -23,6 +25,49 @@ Object* resolveComponentTarget(Object* target, const TypeDesc& wanted) {
     if (auto* object = dynamic_cast<SceneObject*>(target))
         return object->getComponent(wanted);
     return nullptr;
+}
+
+void writeJsonBool(nlohmann::json& out, bool value) {
+    out = value;
+}
+
+void writeJsonInt(nlohmann::json& out, std::int64_t value) {
+    out = value;
+}
+
+void writeJsonUint(nlohmann::json& out, std::uint64_t value) {
+    out = value;
+}
+
+void writeJsonNumber(nlohmann::json& out, double value) {
+    out = value;
+}
+
+void writeJsonString(nlohmann::json& out, std::string_view value) {
+    out = std::string(value);
+}
+
+void writeJsonNull(nlohmann::json& out) {
+    out = nullptr;
+}
+
+void writeJsonFloats(nlohmann::json& out, const float* values, int count) {
+    out = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        out.push_back(values[i]);
+}
+
+void writeJsonObject(nlohmann::json& out) {
+    out = nlohmann::json::object();
+}
+
+void writeJsonList(nlohmann::json& out) {
+    out = nlohmann::json::array();
+}
+
+nlohmann::json& appendJson(nlohmann::json& list) {
+    list.push_back(nullptr);
+    return list.back();
 }
 
 float readNumber(const DataValue& data, ReadContext& ctx) {
@@ -83,6 +128,11 @@ void ValueTraits<glm::quat>::readValue(glm::quat& v, const DataValue& d, ReadCon
     }
     ctx.fail("expected euler angles [x, y, z] in degrees or a quaternion {x, y, z, w}, got " +
              describeData(d));
+}
+
+void ValueTraits<glm::quat>::writeValue(const glm::quat& v, nlohmann::json& out,
+                                        const WriteContext&) const {
+    out = {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
 }
 
 }  // namespace engine

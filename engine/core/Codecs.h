@@ -2,14 +2,16 @@
 
 // Value codecs for every kind of reflected field: numbers, booleans, strings, enums,
 // colours, vectors, rotations, lists, references to objects, components and assets, and
-// nested records. codecOf<T>() gives the one codec of a C++ type.
+// nested records, gradients. codecOf<T>() gives the one codec of a C++ type.
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -18,11 +20,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
 #include "engine/core/DataValue.h"
+#include "engine/core/Gradient.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeDesc.h"
 
@@ -57,6 +60,20 @@ namespace detail {
 Object* resolveComponentTarget(Object* target, const TypeDesc& wanted);
 Object* resolveSceneObjectTarget(Object* target);
 std::string describeJson(const nlohmann::json& value);
+
+// Values are written through these (Codecs.cpp), so that the many files that describe types
+// compile without nlohmann's full header and without instantiating its templates.
+void writeJsonBool(nlohmann::json& out, bool value);
+void writeJsonInt(nlohmann::json& out, std::int64_t value);
+void writeJsonUint(nlohmann::json& out, std::uint64_t value);
+void writeJsonNumber(nlohmann::json& out, double value);
+void writeJsonString(nlohmann::json& out, std::string_view value);
+void writeJsonNull(nlohmann::json& out);
+void writeJsonFloats(nlohmann::json& out, const float* values, int count);
+// Makes `out` an empty object or list; appendJson adds a null item to a list and returns it.
+void writeJsonObject(nlohmann::json& out);
+void writeJsonList(nlohmann::json& out);
+nlohmann::json& appendJson(nlohmann::json& list);
 
 template <typename T>
 class TypedCodec : public ValueCodec {
@@ -95,6 +112,18 @@ struct IsVector : std::false_type {};
 template <typename T, typename A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// The entries of EnumTraits<E>, in declaration order, built once.
+template <typename E>
+std::span<const EnumEntry> enumEntriesOf() {
+    static const std::vector<EnumEntry> entries = [] {
+        std::vector<EnumEntry> list;
+        for (const auto& [name, value] : EnumTraits<E>::entries)
+            list.push_back({std::string(name), static_cast<std::int64_t>(value)});
+        return list;
+    }();
+    return entries;
+}
+
 float readNumber(const DataValue& data, ReadContext& ctx);
 void readFloats(const DataValue& data, float* out, int count, ReadContext& ctx);
 
@@ -110,7 +139,7 @@ struct ValueTraits<bool> : detail::TypedCodec<bool> {
         v = d.GetBool();
     }
     void writeValue(const bool& v, nlohmann::json& out, const WriteContext&) const override {
-        out = v;
+        detail::writeJsonBool(out, v);
     }
 };
 
@@ -139,7 +168,10 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueTraits<T
         }
     }
     void writeValue(const T& v, nlohmann::json& out, const WriteContext&) const override {
-        out = v;
+        if constexpr (std::is_signed_v<T>)
+            detail::writeJsonInt(out, static_cast<std::int64_t>(v));
+        else
+            detail::writeJsonUint(out, static_cast<std::uint64_t>(v));
     }
 };
 
@@ -152,7 +184,7 @@ struct ValueTraits<T> : detail::TypedCodec<T> {
         v = static_cast<T>(detail::readNumber(d, ctx));
     }
     void writeValue(const T& v, nlohmann::json& out, const WriteContext&) const override {
-        out = v;
+        detail::writeJsonNumber(out, static_cast<double>(v));
     }
 };
 
@@ -166,7 +198,7 @@ struct ValueTraits<std::string> : detail::TypedCodec<std::string> {
         v.assign(d.GetString(), d.GetStringLength());
     }
     void writeValue(const std::string& v, nlohmann::json& out, const WriteContext&) const override {
-        out = v;
+        detail::writeJsonString(out, v);
     }
 };
 
@@ -175,6 +207,7 @@ requires std::is_enum_v<E>
 struct ValueTraits<E> : detail::TypedCodec<E> {
     ValueKind kind() const override { return ValueKind::Enum; }
     std::string typeName() const override { return "enumeration"; }
+    std::span<const EnumEntry> enumEntries() const override { return detail::enumEntriesOf<E>(); }
     void readValue(E& v, const DataValue& d, ReadContext& ctx) const override {
         if (d.IsString()) {
             const std::string_view name = dataString(d);
@@ -205,11 +238,11 @@ struct ValueTraits<E> : detail::TypedCodec<E> {
     void writeValue(const E& v, nlohmann::json& out, const WriteContext&) const override {
         for (const auto& [name, value] : EnumTraits<E>::entries) {
             if (value == v) {
-                out = std::string(name);
+                detail::writeJsonString(out, name);
                 return;
             }
         }
-        out = static_cast<std::int64_t>(v);
+        detail::writeJsonInt(out, static_cast<std::int64_t>(v));
     }
 };
 
@@ -220,8 +253,25 @@ struct ValueTraits<Color> : detail::TypedCodec<Color> {
     std::string typeName() const override { return "colour"; }
     void readValue(Color& v, const DataValue& d, ReadContext& ctx) const override;
     void writeValue(const Color& v, nlohmann::json& out, const WriteContext&) const override {
-        out = nlohmann::json::array({v.r, v.g, v.b, v.a});
+        const float rgba[4] = {v.r, v.g, v.b, v.a};
+        detail::writeJsonFloats(out, rgba, 4);
     }
+};
+
+template <>
+struct EnumTraits<GradientMode> {
+    static constexpr std::array<std::pair<std::string_view, GradientMode>, 2> entries{
+        {{"Blend", GradientMode::Blend}, {"Fixed", GradientMode::Fixed}}};
+};
+
+// Gradients: { "colorKeys": [ { "time": 0, "color": "#FF0000" }, ... ],
+//              "alphaKeys": [ { "time": 0, "alpha": 1 }, ... ], "mode": "Blend" }
+template <>
+struct ValueTraits<Gradient> : detail::TypedCodec<Gradient> {
+    ValueKind kind() const override { return ValueKind::Gradient; }
+    std::string typeName() const override { return "gradient"; }
+    void readValue(Gradient& v, const DataValue& d, ReadContext& ctx) const override;
+    void writeValue(const Gradient& v, nlohmann::json& out, const WriteContext&) const override;
 };
 
 template <int N>
@@ -236,9 +286,10 @@ struct VectorCodec : detail::TypedCodec<glm::vec<N, float, glm::defaultp>> {
             v[i] = values[i];
     }
     void writeValue(const V& v, nlohmann::json& out, const WriteContext&) const override {
-        out = nlohmann::json::array();
+        float values[N];
         for (int i = 0; i < N; ++i)
-            out.push_back(v[i]);
+            values[i] = v[i];
+        detail::writeJsonFloats(out, values, N);
     }
 };
 template <>
@@ -254,9 +305,7 @@ struct ValueTraits<glm::quat> : detail::TypedCodec<glm::quat> {
     ValueKind kind() const override { return ValueKind::Rotation; }
     std::string typeName() const override { return "rotation"; }
     void readValue(glm::quat& v, const DataValue& d, ReadContext& ctx) const override;
-    void writeValue(const glm::quat& v, nlohmann::json& out, const WriteContext&) const override {
-        out = {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
-    }
+    void writeValue(const glm::quat& v, nlohmann::json& out, const WriteContext&) const override;
 };
 
 template <typename T, typename A>
@@ -283,16 +332,14 @@ struct ValueTraits<std::vector<T, A>> : detail::TypedCodec<std::vector<T, A>> {
         }
     }
     void writeValue(const List& v, nlohmann::json& out, const WriteContext& ctx) const override {
-        out = nlohmann::json::array();
+        detail::writeJsonList(out);
         for (std::size_t i = 0; i < v.size(); ++i) {
-            nlohmann::json item;
             if constexpr (std::is_same_v<T, bool>) {
                 const bool b = v[i];
-                codecOf<bool>().write(&b, item, ctx);
+                codecOf<bool>().write(&b, detail::appendJson(out), ctx);
             } else {
-                codecOf<T>().write(&v[i], item, ctx);
+                codecOf<T>().write(&v[i], detail::appendJson(out), ctx);
             }
-            out.push_back(std::move(item));
         }
     }
     void copyValue(List& dst, const List& src, const CloneContext& ctx) const override {
@@ -337,9 +384,9 @@ struct ValueTraits<Ref<T>> : detail::TypedCodec<Ref<T>> {
     }
     void writeValue(const Ref<T>& v, nlohmann::json& out, const WriteContext& ctx) const override {
         if (T* t = v.get()) {
-            out = ctx.pathOf(t);
+            detail::writeJsonString(out, ctx.pathOf(t));
         } else {
-            out = nullptr;
+            detail::writeJsonNull(out);
         }
     }
     void copyValue(Ref<T>& dst, const Ref<T>& src, const CloneContext& ctx) const override {
@@ -373,9 +420,9 @@ struct ValueTraits<std::shared_ptr<T>> : detail::TypedCodec<std::shared_ptr<T>> 
     void writeValue(const std::shared_ptr<T>& v, nlohmann::json& out,
                     const WriteContext&) const override {
         if (v) {
-            out = std::string(T::kAssetKind) + ":" + v->assetName();
+            detail::writeJsonString(out, std::string(T::kAssetKind) + ":" + v->assetName());
         } else {
-            out = nullptr;
+            detail::writeJsonNull(out);
         }
     }
 };

@@ -25,16 +25,16 @@ public:
     void add(Behaviour& behaviour, std::uint64_t order);
     void remove(Behaviour& behaviour, std::uint64_t order);
 
+    // `call` is expected to contain the hook's exceptions (callHook); should one pass anyway,
+    // the list still leaves its pass, so later passes are not stuck deferring every change.
     template <typename Fn>
     void run(Fn&& call) {
-        ++depth_;
+        Pass pass(*this);
         const std::size_t count = behaviours_.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (Behaviour* b = behaviours_[i])
                 call(*b);
         }
-        if (--depth_ == 0 && (hasHoles_ || !pending_.empty()))
-            settle();
     }
 
     std::size_t size() const { return behaviours_.size() + pending_.size(); }
@@ -43,6 +43,17 @@ private:
     struct Pending {
         Behaviour* behaviour;
         std::uint64_t order;
+    };
+
+    struct Pass {
+        explicit Pass(HookList& list) : list(list) { ++list.depth_; }
+        ~Pass() {
+            if (--list.depth_ == 0 && (list.hasHoles_ || !list.pending_.empty()))
+                list.settle();
+        }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        HookList& list;
     };
 
     void insertSorted(Behaviour* behaviour, std::uint64_t order);

@@ -35,6 +35,11 @@ struct Store {
     Values values;
     fs::path loadedFrom;
     bool loaded = false;
+    // The file is there but could not be read (an I/O error, no file handle left): the
+    // player's values are still in it, so nothing is written over it until a later load reads
+    // it.
+    bool holdingWrites = false;
+    bool holdLogged = false;
 };
 
 Store& store() {
@@ -150,11 +155,15 @@ void load(Store& s, fs::path file) {
     s.values.clear();
     s.loadedFrom = std::move(file);
     s.loaded = true;
+    s.holdingWrites = false;
+    s.holdLogged = false;
     std::optional<std::string> text;
     try {
         text = files::readText(s.loadedFrom);
     } catch (const files::FileError& e) {
-        logError(std::string("Cannot load the preferences: ") + e.what());
+        logError(std::string("Cannot load the preferences: ") + e.what() +
+                 "; the file is kept as it is and not saved over");
+        s.holdingWrites = true;
         return;
     }
     if (!text) {
@@ -243,6 +252,14 @@ void Preferences::deleteAll() {
 
 bool Preferences::save() {
     Store& s = loadedStore();
+    if (s.holdingWrites) {
+        if (!s.holdLogged) {
+            logError("Not saving the preferences over " + s.loadedFrom.string() +
+                     ", which could not be read");
+            s.holdLogged = true;
+        }
+        return false;
+    }
     try {
         files::writeAtomically(s.loadedFrom, serialize(s.values));
         return true;

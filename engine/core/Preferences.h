@@ -14,9 +14,11 @@
 //   folder has changed since; changes not saved by then are dropped.
 // - Nothing is written until save() (callers save after a change that must last, and the
 //   app saves on quit).
-// - A file that cannot be parsed is moved aside to "preferences.json.unreadable" (or -2, ...), an
-// error
-//   naming it is logged and the store starts empty.
+// - A file that cannot be parsed is moved aside to "preferences.json.unreadable" (or -2, ...),
+//   an error naming it is logged and the store starts empty.
+// - A file that exists but cannot be read (an I/O error, no file handle left) stays where it
+//   is: the store starts empty and save() refuses to write over it (one error line) until a
+//   later load reads it.
 // Main thread only.
 namespace engine {
 
@@ -36,8 +38,8 @@ public:
     static void deleteKey(std::string_view key);
     static void deleteAll();
 
-    // Writes the store atomically. On failure logs an error naming the file and returns
-    // false; the values stay in memory.
+    // Writes the store atomically. On failure, or while an unread file is held, logs an error
+    // naming the file and returns false; the values stay in memory.
     static bool save();
 
     // Drops the values in memory and loads the file again.

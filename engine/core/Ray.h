@@ -3,10 +3,12 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/TypeInfo.h"
 #include "engine/core/TypeMacros.h"
 
 namespace engine {
+
+template <typename T>
+class TypeInfo;
 
 // A half-line in world space: where it starts and which way it goes. Ray casts normalise the
 // direction themselves, so any non-zero length works; a zero direction hits nothing.
@@ -22,9 +24,7 @@ struct Ray {
         return length > 0.0f ? origin + direction * (distance / length) : origin;
     }
 
-    static void describe(TypeInfo<Ray>& t) {
-        t.field("origin", &Ray::origin).field("direction", &Ray::direction);
-    }
+    static void describe(TypeInfo<Ray>& t);
 };
 
 }  // namespace engine

@@ -6,9 +6,15 @@
 
 namespace engine {
 
+namespace detail {
+// `signature` names the Ref's target type (the compiler's spelling of Ref<T>::checked).
+[[noreturn]] void emptyRefDereferenced(const char* signature);
+}  // namespace detail
+
 // A weak, generational handle to a scene object or component. It reads as empty once
 // the target has been deleted (at the end of the frame in which it was destroyed), so
-// code may keep it across frames and scene loads and test it before use.
+// code may keep it across frames and scene loads and test it before use. Routines hold their
+// objects this way too, never by reference: a routine outlives the frame it started in.
 template <typename T>
 class Ref {
 public:
@@ -27,8 +33,11 @@ public:
         // guarantees it is still that object.
         return object ? static_cast<T*>(object) : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // The target, which must be there: dereferencing an empty Ref is a bug in the calling
+    // code (test it first). Debug and sanitizer builds stop at it with an assertion; release
+    // builds throw std::logic_error, which the hook that ran the code logs with its object.
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
 
     ObjectId id() const { return id_; }
@@ -39,6 +48,13 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    T* checked() const {
+        T* target = get();
+        if (!target) [[unlikely]]
+            detail::emptyRefDereferenced(__PRETTY_FUNCTION__);
+        return target;
+    }
+
     ObjectId id_;
 };
 

@@ -1,9 +1,6 @@
 #include "engine/core/Routine.h"
 
-#include <exception>
-#include <string>
-
-#include "engine/core/Log.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -25,13 +22,8 @@ Routine::~Routine() {
 }
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        logError(std::string("Routine stopped by an exception: ") + e.what());
-    } catch (...) {
-        logError("Routine stopped by an unknown exception");
-    }
+    // Ends this routine only; the scheduler sees it done and goes on with the others.
+    reportHookException(control ? Object::resolve(control->owner) : nullptr, "a routine");
 }
 
 bool RoutineHandle::isRunning() const {

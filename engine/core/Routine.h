@@ -15,13 +15,21 @@ struct RoutineControl;
 
 // A stepped routine: a coroutine that the frame loop resumes after each wait.
 //
-//   engine::Routine Blink(Light& light) {
+//   engine::Routine Blink(engine::Ref<Light> light) {
 //       for (;;) {
-//           light.toggle();
+//           if (!light)
+//               co_return;  // destroyed while this routine waited
+//           light->toggle();
 //           co_await engine::realSeconds(0.5f);
 //       }
 //   }
-//   ...  startRoutine(Blink(*light));
+//   ...  startRoutine(Blink(light));
+//
+// Parameters are copied into the routine and live as long as it does, frames after the call
+// that started it. Pass objects and components as engine::Ref<T> and test them after every
+// wait: a reference or raw pointer would dangle once its target is destroyed (the owner being
+// stopped only protects the owner). Values (numbers, strings, callbacks) are copied as they
+// are; never pass a reference to a local.
 //
 // Waits: `co_await nextFrame()`, `seconds(t)` (game time: stands still at time scale 0),
 // `realSeconds(t)`, `endOfFrame()`, another routine (`co_await Other()` runs it on the same

@@ -12,6 +12,12 @@ std::unique_ptr<Component> TypeDesc::create() const {
     return factory_ ? factory_() : nullptr;
 }
 
+const void* TypeDesc::defaultInstance() const {
+    if (!defaultInstance_ && makeDefault_)
+        defaultInstance_ = makeDefault_();
+    return defaultInstance_.get();
+}
+
 bool TypeDesc::isA(const TypeDesc& other) const {
     for (const TypeDesc* t = this; t; t = t->base_) {
         if (t == &other)

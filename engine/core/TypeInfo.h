@@ -4,12 +4,16 @@
 // files, clones templates, binds wired events and feeds the inspector.
 //
 //   void RaceController::describe(engine::TypeInfo<RaceController>& t) {
-//       t.field("nbChunks", &RaceController::nbChunks)
-//        .field("speed", &RaceController::speed, engine::FieldHints{.min = 0, .max = 10, .hasRange
-//        = true}) .field("willEnded", &RaceController::willEnded, engine::Usage::Runtime)
+//       t.field("nbChunks", &RaceController::nbChunks, engine::FieldHints{.min = 1})
+//        .field("speed", &RaceController::speed, engine::FieldHints{.min = 0, .unit = "m/s"})
+//        .property("paused", &RaceController::paused, &RaceController::setPaused)
+//        .field("willEnded", &RaceController::willEnded, engine::Usage::Runtime)
 //        .method("SelectNextPlayer", &RaceController::SelectNextPlayer);
 //   }
+//
+// See docs/engine-guide.md for the whole vocabulary.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -22,32 +26,141 @@
 
 namespace engine {
 
+namespace detail {
+
+template <typename T>
+T* selfAs(void* self) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return static_cast<T*>(static_cast<Object*>(self));
+    } else {
+        return static_cast<T*>(self);
+    }
+}
+
+template <typename T>
+const T* selfAs(const void* self) {
+    return selfAs<T>(const_cast<void*>(self));
+}
+
+// A field stored as a member of T.
+template <typename T, typename F>
+class MemberAccess final : public FieldAccess {
+public:
+    explicit MemberAccess(F T::*member) : member_(member) {}
+    void* address(void* self) const override { return &(selfAs<T>(self)->*member_); }
+    void read(void* self, const DataValue& data, ReadContext& ctx) const override {
+        codecOf<F>().read(address(self), data, ctx);
+    }
+    void write(const void* self, nlohmann::json& out, const WriteContext& ctx) const override {
+        codecOf<F>().write(&(selfAs<T>(self)->*member_), out, ctx);
+    }
+    void copy(void* dst, const void* src, const CloneContext& ctx) const override {
+        codecOf<F>().copy(address(dst), &(selfAs<T>(src)->*member_), ctx);
+    }
+    bool isProperty() const override { return false; }
+
+private:
+    F T::*member_;
+};
+
+// A field reached through a getter and (unless Setter is std::nullptr_t) a setter. Values
+// are read into a copy that is handed to the setter; references in it bind when the file is
+// complete, and the setter runs again with the bound value.
+template <typename T, typename F, typename Getter, typename Setter>
+class PropertyAccess final : public FieldAccess {
+public:
+    PropertyAccess(Getter getter, Setter setter) : getter_(getter), setter_(setter) {}
+    void* address(void*) const override { return nullptr; }
+    void read(void* self, const DataValue& data, ReadContext& ctx) const override {
+        if constexpr (kWritable) {
+            auto value = std::make_shared<F>(get(self));
+            SetAfterBinding wrapped(
+                ctx, [this, self, value] { set(self, *value); }, value);
+            codecOf<F>().read(value.get(), data, wrapped);
+            set(self, *value);
+        } else {
+            ctx.fail("can only be read");
+        }
+    }
+    void write(const void* self, nlohmann::json& out, const WriteContext& ctx) const override {
+        const F value = get(self);
+        codecOf<F>().write(&value, out, ctx);
+    }
+    void copy(void* dst, const void* src, const CloneContext& ctx) const override {
+        if constexpr (kWritable) {
+            const F original = get(src);
+            F value = get(dst);
+            codecOf<F>().copy(&value, &original, ctx);
+            set(dst, value);
+        }
+    }
+    bool isProperty() const override { return true; }
+    bool writable() const override { return kWritable; }
+
+private:
+    static constexpr bool kWritable = !std::is_same_v<Setter, std::nullptr_t>;
+
+    F get(const void* self) const { return std::invoke(getter_, *selfAs<T>(self)); }
+    void set(void* self, const F& value) const {
+        if constexpr (kWritable)
+            std::invoke(setter_, *selfAs<T>(self), value);
+    }
+
+    Getter getter_;
+    Setter setter_;
+};
+
+}  // namespace detail
+
 template <typename T>
 class TypeInfo {
 public:
     explicit TypeInfo(TypeDesc& desc) : desc_(desc) {}
 
+    // A field stored in a member: `t.field("speed", &Runner::speed)`.
     template <typename F>
     TypeInfo& field(std::string name, F T::*member, Usage usage = Usage::Authored,
                     FieldHints hints = {}) {
-        FieldDesc f;
-        f.name = std::move(name);
-        f.codec = &codecOf<F>();
-        f.usage = usage;
-        f.hints = hints;
-        if constexpr (std::is_base_of_v<Object, T>) {
-            f.address = [member](void* self) -> void* {
-                return &(static_cast<T*>(static_cast<Object*>(self))->*member);
-            };
-        } else {
-            f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
-        }
-        desc_.addField(std::move(f));
-        return *this;
+        return add(std::move(name), &codecOf<F>(),
+                   std::make_shared<detail::MemberAccess<T, F>>(member), usage, hints);
     }
     template <typename F>
     TypeInfo& field(std::string name, F T::*member, FieldHints hints) {
         return field(std::move(name), member, Usage::Authored, hints);
+    }
+
+    // A field read through a getter and written through a setter, by files, clones, the
+    // inspector and wired events alike, so a live edit takes effect at once:
+    //   t.property("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+    // The value type is what the getter returns (by value or const reference); the setter
+    // takes it by value or const reference.
+    template <typename Getter, typename Setter>
+    requires(!std::is_same_v<Setter, Usage> &&
+             !std::is_same_v<Setter, FieldHints>) TypeInfo& property(std::string name,
+                                                                     Getter getter, Setter setter,
+                                                                     Usage usage = Usage::Authored,
+                                                                     FieldHints hints = {}) {
+        using F = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+        static_assert(std::is_invocable_v<Setter, T&, const F&>,
+                      "a property's setter takes the value its getter returns");
+        return add(std::move(name), &codecOf<F>(),
+                   std::make_shared<detail::PropertyAccess<T, F, Getter, Setter>>(getter, setter),
+                   usage, hints);
+    }
+    template <typename Getter, typename Setter>
+    TypeInfo& property(std::string name, Getter getter, Setter setter, FieldHints hints) {
+        return property(std::move(name), getter, setter, Usage::Authored, hints);
+    }
+
+    // Run-time state worked out by a getter, shown read-only by the inspector:
+    //   t.readOnly("isSleeping", &Body::isSleeping)
+    template <typename Getter>
+    TypeInfo& readOnly(std::string name, Getter getter, FieldHints hints = {}) {
+        using F = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+        return add(
+            std::move(name), &codecOf<F>(),
+            std::make_shared<detail::PropertyAccess<T, F, Getter, std::nullptr_t>>(getter, nullptr),
+            Usage::Runtime, hints);
     }
 
     // A method that wired events may call, with no argument or one (bool, int, float,
@@ -57,7 +170,7 @@ public:
         MethodDesc m;
         m.name = std::move(name);
         m.argKind = MethodArgKind::None;
-        m.invoke = [fn](void* self, const MethodArg&) { (selfAs(self)->*fn)(); };
+        m.invoke = [fn](void* self, const MethodArg&) { (detail::selfAs<T>(self)->*fn)(); };
         desc_.addMethod(std::move(m));
         return *this;
     }
@@ -68,7 +181,7 @@ public:
         m.name = std::move(name);
         m.argKind = argKindOf<Arg>();
         m.invoke = [fn](void* self, const MethodArg& arg) {
-            (selfAs(self)->*fn)(convertArg<Arg>(arg));
+            (detail::selfAs<T>(self)->*fn)(convertArg<Arg>(arg));
         };
         desc_.addMethod(std::move(m));
         return *this;
@@ -77,12 +190,16 @@ public:
     TypeDesc& desc() { return desc_; }
 
 private:
-    static T* selfAs(void* self) {
-        if constexpr (std::is_base_of_v<Object, T>) {
-            return static_cast<T*>(static_cast<Object*>(self));
-        } else {
-            return static_cast<T*>(self);
-        }
+    TypeInfo& add(std::string name, const ValueCodec* codec,
+                  std::shared_ptr<const FieldAccess> access, Usage usage, FieldHints hints) {
+        FieldDesc f;
+        f.name = std::move(name);
+        f.codec = codec;
+        f.access = std::move(access);
+        f.usage = usage;
+        f.hints = hints;
+        desc_.addField(std::move(f));
+        return *this;
     }
 
     template <typename Arg>
@@ -165,6 +282,18 @@ const TypeDesc& buildType() {
             desc->setFactory([] { return std::unique_ptr<Component>(new T()); });
         }
     }
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        desc->setDefaultMaker([] {
+            T* instance = new T();
+            void* self;
+            if constexpr (std::is_base_of_v<Object, T>) {
+                self = static_cast<Object*>(instance);
+            } else {
+                self = instance;
+            }
+            return std::shared_ptr<void>(self, [instance](void*) { delete instance; });
+        });
+    }
     desc->setHooks(hooksOf<T>());
     TypeRegistry::instance().remember(*desc);
     if constexpr (requires(TypeInfo<T> & info) { T::describe(info); }) {
@@ -198,7 +327,7 @@ void ValueTraits<T>::readValue(T& v, const DataValue& d, ReadContext& ctx) const
 
 template <detail::Record T>
 void ValueTraits<T>::writeValue(const T& v, nlohmann::json& out, const WriteContext& ctx) const {
-    out = nlohmann::json::object();
+    detail::writeJsonObject(out);
     writeFields(typeOf<T>(), &v, out, ctx);
 }
 

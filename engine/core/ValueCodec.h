@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +28,7 @@ enum class ValueKind {
     Color,
     Vector,
     Rotation,
+    Gradient,
     List,
     ObjectRef,
     ComponentRef,
@@ -52,6 +56,10 @@ public:
     virtual std::string currentFieldPath() const = 0;
     virtual void pushField(std::string_view name) = 0;
     virtual void popField() = 0;
+    // How many fields are pushed, and going back to that many: a reader that goes on after
+    // an error (see DataErrorCollector.h) leaves the fields of the value that failed.
+    virtual std::size_t fieldDepth() const { return 0; }
+    virtual void popFieldsTo(std::size_t depth) { (void)depth; }
 };
 
 // Cloning a tree of objects: references to objects inside the cloned tree are remapped
@@ -69,6 +77,12 @@ public:
     virtual std::string pathOf(const Object* target) const = 0;
 };
 
+// One named value of an enumeration, as files write it.
+struct EnumEntry {
+    std::string name;
+    std::int64_t value = 0;
+};
+
 // Type-erased operations on one C++ value type. One instance per type, shared by every
 // field of that type.
 class ValueCodec {
@@ -82,6 +96,8 @@ public:
     // Records and lists expose their structure to tools; leaf codecs return nullptr.
     virtual const TypeDesc* record() const { return nullptr; }
     virtual const ValueCodec* element() const { return nullptr; }
+    // Enumerations list their entries in declaration order; other codecs return none.
+    virtual std::span<const EnumEntry> enumEntries() const { return {}; }
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/core/WiredEvent.h"
 
+#include <nlohmann/json.hpp>
 #include <typeindex>
 
 #include "engine/core/DataValue.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -24,17 +26,26 @@ void WiredEvent::invoke() const {
     // Index loop: a call may change the event it belongs to.
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         const WiredCall call = calls_[i];
-        Object* target = call.target.get();
-        if (!target)
-            continue;
-        const TypeDesc* type = describedTypeOf(*target);
-        const MethodDesc* method = type ? type->findMethod(call.method) : nullptr;
-        if (!method) {
-            logError("Wired event: " + (type ? type->name() : std::string("object")) +
-                     " has no method " + call.method);
-            continue;
-        }
-        method->invoke(target, call.argument);
+        invokeWiredCall(call, call.argument);
+    }
+}
+
+void invokeWiredCall(const WiredCall& call, const MethodArg& argument) {
+    Object* target = call.target.get();
+    if (!target)
+        return;
+    const TypeDesc* type = describedTypeOf(*target);
+    const MethodDesc* method = type ? type->findMethod(call.method) : nullptr;
+    if (!method) {
+        logError("Wired event: " + (type ? type->name() : std::string("object")) +
+                 " has no method " + call.method);
+        return;
+    }
+    try {
+        method->invoke(target, argument);
+    } catch (...) {
+        // The method may have destroyed its own target: name it only if it is still there.
+        reportHookException(call.target.get(), "wired call", call.method);
     }
 }
 

@@ -27,12 +27,16 @@ public:
     const std::vector<WiredCall>& calls() const { return calls_; }
     std::vector<WiredCall>& calls() { return calls_; }
 
-    // Runs the calls in order. A call to a method the target does not have logs an error.
+    // Runs the calls in order. A call to a method the target does not have logs an error; a
+    // call that throws is logged and the next one still runs.
     void invoke() const;
 
 private:
     std::vector<WiredCall> calls_;
 };
+
+// Runs one call with `argument`, under the same rules as WiredEvent::invoke.
+void invokeWiredCall(const WiredCall& call, const MethodArg& argument);
 
 // Describes the target's type for method look-up: components and scene objects.
 const TypeDesc* describedTypeOf(const Object& target);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeDesc.h"
 
@@ -12,17 +13,6 @@ namespace engine {
 namespace {
 
 World* g_current = nullptr;
-
-// A throwing gameplay hook must not take the frame down with it.
-template <typename Fn>
-void guarded(Behaviour& behaviour, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        logError(std::string("Exception in ") + hook + " of " + behaviour.sceneObject().name() +
-                 ": " + e.what());
-    }
-}
 
 template <typename Fn>
 void forEachInTree(SceneObject& root, Fn&& fn) {
@@ -227,7 +217,9 @@ void World::createBehaviour(Behaviour& b) {
     } else {
         b.started_ = true;
     }
-    b.onCreate();
+    // A creation hook that throws leaves its behaviour created: the rest of the object, the
+    // scene being loaded and this behaviour's own enable go on.
+    callHook(&b, "onCreate", [&b] { b.onCreate(); });
     refreshBehaviour(b);
 }
 
@@ -238,9 +230,9 @@ void World::refreshBehaviour(Behaviour& b) {
         b.notifiedActive_ = shouldBeActive;
         setRunnable(b, shouldBeActive && b.started_);
         if (shouldBeActive) {
-            b.onEnabled();
+            callHook(&b, "onEnabled", [&b] { b.onEnabled(); });
         } else {
-            b.onDisabled();
+            callHook(&b, "onDisabled", [&b] { b.onDisabled(); });
         }
     }
     setRunnable(b, b.notifiedActive_ && b.started_);
@@ -284,7 +276,7 @@ void World::runFirstFrameHooks() {
         removed = true;
         b->started_ = true;
         setRunnable(*b, true);
-        guarded(*b, "onFirstFrame", [b] { b->onFirstFrame(); });
+        callHook(b, "onFirstFrame", [b] { b->onFirstFrame(); });
     }
     if (removed)
         std::erase(firstFrameList_, nullptr);
@@ -292,36 +284,36 @@ void World::runFirstFrameHooks() {
 
 void World::runPhysicsStepHooks() {
     physicsHooks_.run(
-        [](Behaviour& b) { guarded(b, "onPhysicsStep", [&b] { b.onPhysicsStep(); }); });
+        [](Behaviour& b) { callHook(&b, "onPhysicsStep", [&b] { b.onPhysicsStep(); }); });
 }
 
 void World::runFrameHooks() {
-    frameHooks_.run([](Behaviour& b) { guarded(b, "onFrame", [&b] { b.onFrame(); }); });
+    frameHooks_.run([](Behaviour& b) { callHook(&b, "onFrame", [&b] { b.onFrame(); }); });
 }
 
 void World::runAfterFrameHooks() {
     afterFrameHooks_.run(
-        [](Behaviour& b) { guarded(b, "onAfterFrame", [&b] { b.onAfterFrame(); }); });
+        [](Behaviour& b) { callHook(&b, "onAfterFrame", [&b] { b.onAfterFrame(); }); });
 }
 
 template <typename Fn>
-void World::broadcast(Fn&& fn) {
+void World::broadcast(const char* hook, Fn&& fn) {
     const std::size_t count = allBehaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = allBehaviours_[i];
         if (b && b->notifiedActive_)
-            guarded(*b, "an app event hook", [&] { fn(*b); });
+            callHook(b, hook, [&] { fn(*b); });
     }
 }
 
 void World::broadcastAppPaused(bool paused) {
-    broadcast([paused](Behaviour& b) { b.onAppPaused(paused); });
+    broadcast("onAppPaused", [paused](Behaviour& b) { b.onAppPaused(paused); });
 }
 void World::broadcastFocusChanged(bool focused) {
-    broadcast([focused](Behaviour& b) { b.onFocusChanged(focused); });
+    broadcast("onFocusChanged", [focused](Behaviour& b) { b.onFocusChanged(focused); });
 }
 void World::broadcastAppQuit() {
-    broadcast([](Behaviour& b) { b.onAppQuit(); });
+    broadcast("onAppQuit", [](Behaviour& b) { b.onAppQuit(); });
 }
 
 void World::addSystem(FrameSystem& system) {
@@ -367,10 +359,10 @@ void World::runDestroyHooks(Component& component) {
     setRunnable(*b, false);
     if (b->notifiedActive_) {
         b->notifiedActive_ = false;
-        guarded(*b, "onDisabled", [b] { b->onDisabled(); });
+        callHook(b, "onDisabled", [b] { b->onDisabled(); });
     }
     if (b->created_)
-        guarded(*b, "onDestroyed", [b] { b->onDestroyed(); });
+        callHook(b, "onDestroyed", [b] { b->onDestroyed(); });
 }
 
 void World::runDestroyHooks(SceneObject& root) {

@@ -106,7 +106,7 @@ private:
     void deleteMarked(SceneObject& object);
     void deleteComponent(Component& component);
     template <typename Fn>
-    void broadcast(Fn&& fn);
+    void broadcast(const char* hook, Fn&& fn);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> keptScene_;

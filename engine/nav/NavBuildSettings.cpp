@@ -9,7 +9,7 @@ void NavBuildSettings::describe(TypeInfo<NavBuildSettings>& t) {
         .field("agentHeight", &NavBuildSettings::agentHeight, FieldHints{.unit = "m"})
         .field("maxClimb", &NavBuildSettings::maxClimb, FieldHints{.unit = "m"})
         .field("maxSlope", &NavBuildSettings::maxSlope,
-               FieldHints{.min = 0.0f, .max = 90.0f, .hasRange = true, .unit = "deg"})
+               FieldHints{.min = 0.0f, .max = 90.0f, .unit = "deg"})
         .field("cellSize", &NavBuildSettings::cellSize, FieldHints{.unit = "m"})
         .field("cellHeight", &NavBuildSettings::cellHeight, FieldHints{.unit = "m"});
 }

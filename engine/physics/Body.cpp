@@ -54,13 +54,14 @@ Body::~Body() {
 }
 
 void Body::describe(TypeInfo<Body>& t) {
-    t.field("mass", &Body::mass_, FieldHints{.min = 0.0f, .unit = "kg"})
-        .field("isKinematic", &Body::isKinematic_)
-        .field("useGravity", &Body::useGravity_)
-        .field("constraints", &Body::constraints_)
-        .field("drag", &Body::drag_, FieldHints{.min = 0.0f, .unit = "1/s"})
-        .field("angularDrag", &Body::angularDrag_, FieldHints{.min = 0.0f, .unit = "1/s"})
-        .field("canSleep", &Body::canSleep_)
+    t.property("mass", &Body::mass, &Body::setMass, FieldHints{.min = 0.0f, .unit = "kg"})
+        .property("isKinematic", &Body::isKinematic, &Body::setKinematic)
+        .property("useGravity", &Body::useGravity, &Body::setUseGravity)
+        .property("constraints", &Body::constraints, &Body::setConstraints)
+        .property("drag", &Body::drag, &Body::setDrag, FieldHints{.min = 0.0f, .unit = "1/s"})
+        .property("angularDrag", &Body::angularDrag, &Body::setAngularDrag,
+                  FieldHints{.min = 0.0f, .unit = "1/s"})
+        .property("canSleep", &Body::canSleep, &Body::setCanSleep)
         .field("velocity", &Body::initialVelocity_, FieldHints{.unit = "m/s"})
         .field("angularVelocity", &Body::initialAngularVelocity_, FieldHints{.unit = "deg/s"});
 }

@@ -1,5 +1,7 @@
 #include "engine/physics/BodyConstraints.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {

@@ -70,6 +70,9 @@ template <>
 struct ValueTraits<BodyConstraints> : detail::TypedCodec<BodyConstraints> {
     ValueKind kind() const override { return ValueKind::Enum; }
     std::string typeName() const override { return "body constraints"; }
+    std::span<const EnumEntry> enumEntries() const override {
+        return detail::enumEntriesOf<BodyConstraints>();
+    }
     void readValue(BodyConstraints& v, const DataValue& d, ReadContext& ctx) const override;
     void writeValue(const BodyConstraints& v, nlohmann::json& out,
                     const WriteContext&) const override;

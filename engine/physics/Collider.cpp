@@ -15,7 +15,8 @@ Collider::~Collider() {
 }
 
 void Collider::describe(TypeInfo<Collider>& t) {
-    t.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_);
+    t.property("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+        .property("center", &Collider::center, &Collider::setCenter, FieldHints{.unit = "m"});
 }
 
 void Collider::onEnabled() {

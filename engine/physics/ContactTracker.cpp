@@ -22,13 +22,21 @@ namespace {
 
 constexpr std::size_t kReservedPairs = 512;
 
+// Pairs and events are ordered by the colliders' creation order, never by address: hooks
+// run in this order and may destroy or create objects, which changes the solver's order from
+// then on, so an order that follows the heap would make runs differ.
+bool earlier(const Collider* x, const Collider* y) {
+    if (x->creationOrder() != y->creationOrder())
+        return x->creationOrder() < y->creationOrder();
+    return std::less<const Collider*>()(x, y);  // only colliders never created tie
+}
+
 template <typename T>
 bool before(const T& x, const T& y) {
-    const std::less<const Collider*> less;
     if (x.a != y.a)
-        return less(x.a, y.a);
+        return earlier(x.a, y.a);
     if (x.b != y.b)
-        return less(x.b, y.b);
+        return earlier(x.b, y.b);
     return x.trigger < y.trigger;
 }
 
@@ -55,6 +63,7 @@ ContactTracker::ContactTracker() {
     current_.reserve(kReservedPairs);
     previous_.reserve(kReservedPairs);
     events_.reserve(kReservedPairs);
+    delivering_.reserve(kReservedPairs);
 }
 
 void ContactTracker::forget(const Collider& collider) {
@@ -63,7 +72,7 @@ void ContactTracker::forget(const Collider& collider) {
 
 void ContactTracker::addPoint(Collider* a, Collider* b, bool trigger, const PointData& point) {
     PointData p = point;
-    if (std::less<const Collider*>()(b, a)) {
+    if (earlier(b, a)) {
         std::swap(a, b);
         std::swap(p.onA, p.onB);
         p.normalOnB = -p.normalOnB;
@@ -160,14 +169,29 @@ void ContactTracker::push(Kind kind, const Touch& touch) {
 
 // ---- delivery ----
 
+namespace {
+
+const char* hookName(bool trigger, int kind) {
+    static constexpr const char* kTrigger[] = {"onTriggerEntered", "onTriggerStayed",
+                                               "onTriggerLeft"};
+    static constexpr const char* kContact[] = {"onContactBegan", "onContactStayed",
+                                               "onContactEnded"};
+    return trigger ? kTrigger[kind] : kContact[kind];
+}
+
+}  // namespace
+
 void ContactTracker::deliver(const PhysicsWorld& world) {
-    // By index: nothing a hook does adds events, but keep it safe.
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        const Event event = events_[i];
+    // The step's events leave the buffer before the first hook runs: whatever a hook does
+    // (throw, step the world, destroy either side), no event is delivered twice.
+    delivering_.clear();
+    std::swap(delivering_, events_);
+    for (std::size_t i = 0; i < delivering_.size(); ++i) {
+        const Event event = delivering_[i];
         deliver(world, event, true);
         deliver(world, event, false);
     }
-    events_.clear();
+    delivering_.clear();
 }
 
 void ContactTracker::deliver(const PhysicsWorld& world, const Event& event, bool fromA) {
@@ -228,12 +252,13 @@ void ContactTracker::deliver(const PhysicsWorld& world, const Event& event, bool
                 break;
         }
     };
+    const char* hook = hookName(event.trigger, static_cast<int>(event.kind));
     const Ref<SceneObject> own(&self->sceneObject());
     const Ref<Body> body(self->attachedBody());
-    forEachActiveBehaviour(own, call);
+    forEachActiveBehaviour(own, hook, call);
     if (live(self) && body && body.get() == self->attachedBody() &&
         &body->sceneObject() != own.get()) {
-        forEachActiveBehaviour(Ref<SceneObject>(&body->sceneObject()), call);
+        forEachActiveBehaviour(Ref<SceneObject>(&body->sceneObject()), hook, call);
     }
 }
 

@@ -20,8 +20,8 @@ class PhysicsWorld;
 // every contact manifold, groups the points by collider pair, and compares the pairs with the
 // previous step's: new pairs began (entered), known ones stayed, missing ones ended (left).
 // Events are buffered until deliver(), which calls the hooks of the behaviours on each
-// collider's object and on its body's object. Storage is kept between steps, so a steady step
-// does not touch the heap.
+// collider's object and on its body's object; a hook that throws is logged and the others are
+// still called. Storage is kept between steps, so a steady step does not touch the heap.
 class ContactTracker {
 public:
     ContactTracker();
@@ -40,7 +40,7 @@ private:
         float distance = 0.0f;
     };
     struct Touch {
-        Collider* a = nullptr;  // a < b
+        Collider* a = nullptr;  // created before b
         Collider* b = nullptr;
         bool trigger = false;
         int pointCount = 0;
@@ -65,6 +65,7 @@ private:
     std::vector<Touch> current_;
     std::vector<Touch> previous_;
     std::vector<Event> events_;
+    std::vector<Event> delivering_;  // the events whose hooks are being called
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsLayers.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"

@@ -31,7 +31,7 @@ namespace engine {
 void PhysicsSettings::describe(TypeInfo<PhysicsSettings>& t) {
     t.field("gravity", &PhysicsSettings::gravity, FieldHints{.unit = "m/s2"})
         .field("solverIterations", &PhysicsSettings::solverIterations,
-               FieldHints{.min = 1.0f, .max = 50.0f, .hasRange = true});
+               FieldHints{.min = 1.0f, .max = 50.0f});
 }
 
 void PhysicsSettings::onEnabled() {

@@ -32,10 +32,10 @@ Body2D::~Body2D() {
 }
 
 void Body2D::describe(TypeInfo<Body2D>& t) {
-    t.field("bodyType", &Body2D::bodyType_)
-        .field("mass", &Body2D::mass_)
-        .field("gravityScale", &Body2D::gravityScale_)
-        .field("fixedRotation", &Body2D::fixedRotation_)
+    t.property("bodyType", &Body2D::bodyType, &Body2D::setBodyType)
+        .property("mass", &Body2D::mass, &Body2D::setMass, FieldHints{.unit = "kg"})
+        .property("gravityScale", &Body2D::gravityScale, &Body2D::setGravityScale)
+        .property("fixedRotation", &Body2D::fixedRotation, &Body2D::setFixedRotation)
         .field("velocity", &Body2D::initialVelocity_);
 }
 

@@ -16,7 +16,8 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::describe(TypeInfo<Collider2D>& t) {
-    t.field("isTrigger", &Collider2D::isTrigger_).field("offset", &Collider2D::offset_);
+    t.property("isTrigger", &Collider2D::isTrigger, &Collider2D::setTrigger)
+        .property("offset", &Collider2D::offset, &Collider2D::setOffset, FieldHints{.unit = "m"});
 }
 
 void Collider2D::onEnabled() {

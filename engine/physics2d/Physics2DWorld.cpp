@@ -92,6 +92,7 @@ Physics2DWorld::Physics2DWorld()
     bodies_.reserve(256);
     colliders_.reserve(256);
     events_.reserve(256);
+    delivering_.reserve(256);
     begunThisStep_.reserve(256);
     overlaps_.reserve(64);
     previousOverlaps_.reserve(64);
@@ -410,12 +411,28 @@ void Physics2DWorld::updateKinematicTriggers() {
 
 // ---- delivery ----
 
+namespace {
+
+const char* hookName(bool trigger, int kind) {
+    static constexpr const char* kTrigger[] = {"onTrigger2DEntered", "onTrigger2DStayed",
+                                               "onTrigger2DLeft"};
+    static constexpr const char* kContact[] = {"onContact2DBegan", "onContact2DStayed",
+                                               "onContact2DEnded"};
+    return trigger ? kTrigger[kind] : kContact[kind];
+}
+
+}  // namespace
+
 void Physics2DWorld::deliverPhysicsEvents() {
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        deliver(events_[i], true);
-        deliver(events_[i], false);
+    // The step's events leave the buffer before the first hook runs: whatever a hook does
+    // (throw, step the world, destroy either side), no event is delivered twice.
+    delivering_.clear();
+    std::swap(delivering_, events_);
+    for (std::size_t i = 0; i < delivering_.size(); ++i) {
+        deliver(delivering_[i], true);
+        deliver(delivering_[i], false);
     }
-    events_.clear();
+    delivering_.clear();
 }
 
 void Physics2DWorld::deliver(const Event& event, bool fromA) {
@@ -463,11 +480,12 @@ void Physics2DWorld::deliver(const Event& event, bool fromA) {
             }
         }
     };
+    const char* hook = hookName(event.trigger, static_cast<int>(event.kind));
     SceneObject& own = self->sceneObject();
     Body2D* body = self->attachedBody_;
-    forEachActiveBehaviour(Ref<SceneObject>(&own), call);
+    forEachActiveBehaviour(Ref<SceneObject>(&own), hook, call);
     if (live(self) && body && body == self->attachedBody_ && &body->sceneObject() != &own)
-        forEachActiveBehaviour(Ref<SceneObject>(&body->sceneObject()), call);
+        forEachActiveBehaviour(Ref<SceneObject>(&body->sceneObject()), hook, call);
 }
 
 }  // namespace engine

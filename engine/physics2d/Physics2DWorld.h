@@ -22,7 +22,8 @@ class World;
 // Each fixed step it pushes moved transforms to the bodies, steps, writes the moving bodies'
 // poses back, and buffers contact and trigger events; deliverPhysicsEvents then calls the
 // hooks of the behaviours on each collider's object and on its body's object, once per pair
-// and step. Pairs that stop because a collider or body is removed end silently.
+// and step (a hook that throws is logged and the others are still called). Pairs that stop because
+// a collider or body is removed end silently.
 class Physics2DWorld : public FrameSystem {
 public:
     // The system of the current world, made on first use.
@@ -86,6 +87,7 @@ private:
     std::vector<Body2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<Event> events_;
+    std::vector<Event> delivering_;     // the events whose hooks are being called
     std::vector<void*> begunThisStep_;  // b2Contact*, sorted before use
     // Trigger overlaps between two non-dynamic bodies, which the solver does not track.
     std::vector<Pair> overlaps_;

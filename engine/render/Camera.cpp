@@ -37,7 +37,7 @@ float safeDepth(float z) {
 }  // namespace
 
 void Camera::describe(TypeInfo<Camera>& t) {
-    t.field("fieldOfView", &Camera::fieldOfView, FieldHints{.min = 1, .max = 179, .hasRange = true})
+    t.field("fieldOfView", &Camera::fieldOfView, FieldHints{.min = 1, .max = 179})
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
         .field("nearClipPlane", &Camera::nearClipPlane)

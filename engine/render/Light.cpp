@@ -20,7 +20,7 @@ Light::~Light() {
 void Light::describe(TypeInfo<Light>& t) {
     t.field("lightType", &Light::type)
         .field("color", &Light::color)
-        .field("intensity", &Light::intensity, FieldHints{.min = 0, .max = 8, .hasRange = true});
+        .field("intensity", &Light::intensity, FieldHints{.min = 0, .max = 8});
 }
 
 glm::vec3 Light::direction() const {

@@ -24,7 +24,7 @@ PostProcessVolume::~PostProcessVolume() {
 }
 
 void PostProcessVolume::describe(TypeInfo<PostProcessVolume>& t) {
-    const FieldHints unit{.min = 0, .max = 1, .hasRange = true};
+    const FieldHints unit{.min = 0, .max = 1};
     t.field("weight", &PostProcessVolume::weight, unit)
         .field("exposure", &PostProcessVolume::exposure, FieldHints{.unit = "stops"})
         .field("colorFilter", &PostProcessVolume::colorFilter)

@@ -1,5 +1,6 @@
 #include "engine/scene/FileReadContext.h"
 
+#include "engine/core/DataErrorCollector.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeDesc.h"
@@ -41,33 +42,36 @@ void FileReadContext::deferReference(std::string path, std::string expectedType,
 }
 
 void FileReadContext::resolveReferences(Scene& scene) {
-    for (Deferred& ref : deferred_) {
-        const auto hash = ref.path.find('#');
-        const std::string objectPart = ref.path.substr(0, hash);
-        SceneObject* object = objectPart.empty() ? ref.holder : scene.findByPath(objectPart);
-        if (!object) {
+    for (Deferred& ref : deferred_)
+        readStep([&] { resolve(scene, ref); });
+    deferred_.clear();
+}
+
+void FileReadContext::resolve(Scene& scene, Deferred& ref) const {
+    const auto hash = ref.path.find('#');
+    const std::string objectPart = ref.path.substr(0, hash);
+    SceneObject* object = objectPart.empty() ? ref.holder : scene.findByPath(objectPart);
+    if (!object) {
+        failAt(ref.objectPath, ref.field,
+               "reference \"" + ref.path + "\" names no object in this file");
+    }
+    Object* target = object;
+    if (hash != std::string::npos) {
+        const std::string typeName = ref.path.substr(hash + 1);
+        const TypeDesc* type = TypeRegistry::instance().find(typeName);
+        if (!type)
             failAt(ref.objectPath, ref.field,
-                   "reference \"" + ref.path + "\" names no object in this file");
-        }
-        Object* target = object;
-        if (hash != std::string::npos) {
-            const std::string typeName = ref.path.substr(hash + 1);
-            const TypeDesc* type = TypeRegistry::instance().find(typeName);
-            if (!type)
-                failAt(ref.objectPath, ref.field,
-                       "reference \"" + ref.path + "\": unknown type " + typeName);
-            target = object->getComponent(*type);
-            if (!target) {
-                failAt(ref.objectPath, ref.field,
-                       "reference \"" + ref.path + "\": the object has no " + typeName);
-            }
-        }
-        if (!ref.bind(target)) {
+                   "reference \"" + ref.path + "\": unknown type " + typeName);
+        target = object->getComponent(*type);
+        if (!target) {
             failAt(ref.objectPath, ref.field,
-                   "reference \"" + ref.path + "\" is not a " + ref.expectedType);
+                   "reference \"" + ref.path + "\": the object has no " + typeName);
         }
     }
-    deferred_.clear();
+    if (!ref.bind(target)) {
+        failAt(ref.objectPath, ref.field,
+               "reference \"" + ref.path + "\" is not a " + ref.expectedType);
+    }
 }
 
 }  // namespace engine

@@ -27,6 +27,11 @@ public:
     std::string currentFieldPath() const override;
     void pushField(std::string_view name) override;
     void popField() override;
+    std::size_t fieldDepth() const override { return fields_.size(); }
+    void popFieldsTo(std::size_t depth) override {
+        if (depth < fields_.size())
+            fields_.resize(depth);
+    }
 
     const std::string& file() const { return file_; }
     void setObject(SceneObject* object, std::string path) {
@@ -36,7 +41,8 @@ public:
     void setFieldPrefix(std::string prefix) { fieldPrefix_ = std::move(prefix); }
 
     // Resolves the collected references against `scene`; "#Type" paths are relative to the
-    // object whose field holds them.
+    // object whose field holds them. With a DataErrorCollector active, every broken
+    // reference is noted, not just the first.
     void resolveReferences(Scene& scene);
 
 private:
@@ -48,6 +54,7 @@ private:
         std::string objectPath;
         std::string field;
     };
+    void resolve(Scene& scene, Deferred& ref) const;
 
     std::string file_;
     std::string objectPath_;

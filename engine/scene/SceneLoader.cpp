@@ -1,9 +1,11 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Codecs.h"
+#include "engine/core/DataErrorCollector.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
@@ -22,13 +24,24 @@ constexpr std::string_view kObjectKeys[] = {
     "name",      "tag",        "layer",    "active",   "keepAcrossLoads",
     "transform", "components", "children", "template", "override"};
 
+// One step of reading an object. A check that lists every error (DataErrorCollector) notes
+// a failed step and goes on with the next, leaving the fields the failed step pushed.
+template <typename Step>
+void step(FileReadContext& ctx, Step&& body) {
+    const std::size_t depth = ctx.fieldDepth();
+    if (!readStep(std::forward<Step>(body)))
+        ctx.popFieldsTo(depth);
+}
+
 void checkKeys(const DataValue& entry, FileReadContext& ctx) {
     for (auto it = entry.MemberBegin(); it != entry.MemberEnd(); ++it) {
         const std::string_view key = dataString(it->name);
         if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) ==
             std::end(kObjectKeys)) {
-            ctx.pushField(key);
-            ctx.fail("unknown key of an object");
+            step(ctx, [&] {
+                ctx.pushField(key);
+                ctx.fail("unknown key of an object");
+            });
         }
     }
 }
@@ -54,23 +67,25 @@ void readTransform(const DataValue& entry, Transform& t, FileReadContext& ctx) {
         ctx.fail("expected an object with position, rotation and scale");
     for (auto it = data->MemberBegin(); it != data->MemberEnd(); ++it) {
         const std::string_view key = dataString(it->name);
-        ctx.pushField(key);
-        if (key == "position") {
-            glm::vec3 p;
-            codecOf<glm::vec3>().read(&p, it->value, ctx);
-            t.setLocalPosition(p);
-        } else if (key == "rotation" || key == "euler") {
-            glm::quat q;
-            codecOf<glm::quat>().read(&q, it->value, ctx);
-            t.setLocalRotation(q);
-        } else if (key == "scale") {
-            glm::vec3 s;
-            codecOf<glm::vec3>().read(&s, it->value, ctx);
-            t.setLocalScale(s);
-        } else {
-            ctx.fail("unknown key of a transform");
-        }
-        ctx.popField();
+        step(ctx, [&] {
+            ctx.pushField(key);
+            if (key == "position") {
+                glm::vec3 p;
+                codecOf<glm::vec3>().read(&p, it->value, ctx);
+                t.setLocalPosition(p);
+            } else if (key == "rotation" || key == "euler") {
+                glm::quat q;
+                codecOf<glm::quat>().read(&q, it->value, ctx);
+                t.setLocalRotation(q);
+            } else if (key == "scale") {
+                glm::vec3 s;
+                codecOf<glm::vec3>().read(&s, it->value, ctx);
+                t.setLocalScale(s);
+            } else {
+                ctx.fail("unknown key of a transform");
+            }
+            ctx.popField();
+        });
     }
     ctx.popField();
 }
@@ -91,30 +106,99 @@ void readComponent(const DataValue& data, SceneObject& object, FileReadContext& 
     ctx.setFieldPrefix({});
 }
 
+int readLayer(const DataValue& entry, int fallback, FileReadContext& ctx) {
+    const int layer = readAs<int>(entry, "layer", fallback, ctx);
+    if (layer < 0 || layer > 31) {
+        ctx.pushField("layer");
+        ctx.fail("a layer is a number from 0 to 31");
+    }
+    return layer;
+}
+
+constexpr std::string_view kOverriddenObjectKeys[] = {"name", "tag", "layer", "active",
+                                                      "transform"};
+
+// A child's own settings in an override: { "name", "tag", "layer", "active", "transform" }.
+void overrideObject(const DataValue& data, SceneObject& target, FileReadContext& ctx) {
+    if (!data.IsObject())
+        ctx.fail("expected an object of name, tag, layer, active and transform");
+    for (auto it = data.MemberBegin(); it != data.MemberEnd(); ++it) {
+        const std::string_view key = dataString(it->name);
+        if (std::find(std::begin(kOverriddenObjectKeys), std::end(kOverriddenObjectKeys), key) ==
+            std::end(kOverriddenObjectKeys)) {
+            ctx.pushField(key);
+            ctx.fail("an override of an object sets name, tag, layer, active or transform");
+        }
+    }
+    target.setName(readAs<std::string>(data, "name", target.name(), ctx));
+    target.setTag(readAs<std::string>(data, "tag", target.tag(), ctx));
+    target.setLayer(readLayer(data, target.layer(), ctx));
+    readTransform(data, target.transform(), ctx);
+    target.setActive(readAs<bool>(data, "active", target.activeSelf(), ctx));
+}
+
+// What one override key names: a component ("Type" on the root, "Child/Path#Type"), or a
+// child object ("Child/Path").
+struct OverrideTarget {
+    const DataValue* values;
+    SceneObject* object;
+    const TypeDesc* type;  // nullptr for the object's own settings
+    std::string key;
+};
+
+OverrideTarget findOverrideTarget(const std::string& key, const DataValue& values,
+                                  SceneObject& instance, FileReadContext& ctx) {
+    const auto hash = key.find('#');
+    if (hash == std::string::npos) {
+        if (const TypeDesc* type = TypeRegistry::instance().find(key); type && type->isComponent())
+            return {&values, &instance, type, key};
+        SceneObject* child = instance.findChild(key);
+        if (!child)
+            ctx.fail("the template has no child \"" + key +
+                     "\" and no component type has that name");
+        return {&values, child, nullptr, key};
+    }
+    const std::string childPath = key.substr(0, hash);
+    const std::string typeName = key.substr(hash + 1);
+    SceneObject* target = childPath.empty() ? &instance : instance.findChild(childPath);
+    if (!target)
+        ctx.fail("the template has no child \"" + childPath + "\"");
+    const TypeDesc* type = TypeRegistry::instance().find(typeName);
+    if (!type)
+        ctx.fail("unknown component type \"" + typeName + "\"");
+    return {&values, target, type, key};
+}
+
 void applyOverrides(const DataValue& overrides, SceneObject& instance, FileReadContext& ctx) {
     ctx.pushField("override");
     if (!overrides.IsObject())
-        ctx.fail("expected an object of \"Type\" or \"Child/Path#Type\" keys");
+        ctx.fail("expected an object of \"Type\", \"Child/Path#Type\" or \"Child/Path\" keys");
+    // Every key is resolved against the template as it is, before any override renames a
+    // child.
+    std::vector<OverrideTarget> targets;
     for (auto it = overrides.MemberBegin(); it != overrides.MemberEnd(); ++it) {
-        const std::string key(dataString(it->name));
-        ctx.pushField(key);
-        const auto hash = key.find('#');
-        const std::string childPath =
-            hash == std::string::npos ? std::string() : key.substr(0, hash);
-        const std::string typeName = hash == std::string::npos ? key : key.substr(hash + 1);
-        SceneObject* target = childPath.empty() ? &instance : instance.findChild(childPath);
-        if (!target)
-            ctx.fail("the template has no child \"" + childPath + "\"");
-        const TypeDesc* type = TypeRegistry::instance().find(typeName);
-        if (!type)
-            ctx.fail("unknown component type \"" + typeName + "\"");
-        Component* component = target->getComponent(*type);
-        if (!component)
-            ctx.fail("the template object has no " + typeName);
-        if (!it->value.IsObject())
-            ctx.fail("expected an object of field values");
-        readFields(*type, static_cast<Object*>(component), it->value, ctx);
-        ctx.popField();
+        step(ctx, [&] {
+            std::string key(dataString(it->name));
+            ctx.pushField(key);
+            targets.push_back(findOverrideTarget(key, it->value, instance, ctx));
+            ctx.popField();
+        });
+    }
+    for (const OverrideTarget& target : targets) {
+        step(ctx, [&] {
+            ctx.pushField(target.key);
+            if (!target.type) {
+                overrideObject(*target.values, *target.object, ctx);
+            } else {
+                Component* component = target.object->getComponent(*target.type);
+                if (!component)
+                    ctx.fail("the template object has no " + target.type->name());
+                if (!target.values->IsObject())
+                    ctx.fail("expected an object of field values");
+                readFields(*target.type, static_cast<Object*>(component), *target.values, ctx);
+            }
+            ctx.popField();
+        });
     }
     ctx.popField();
 }
@@ -125,13 +209,17 @@ SceneObject& build(const DataValue& entry, Scene& scene, Transform* parent, File
         ctx.fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
     if (!entry.IsObject())
         ctx.fail("an object must be a JSON object, got " + describeData(entry));
-    checkKeys(entry, ctx);
 
     SceneObject* object = nullptr;
     if (const DataValue* templateName = findMember(entry, "template")) {
         ctx.pushField("template");
         if (!templateName->IsString())
             ctx.fail("expected a template name");
+        // Errors name the object as it would be called, though it cannot be made.
+        const DataValue* name = findMember(entry, "name");
+        ctx.setObject(
+            nullptr, parentPath + "/" +
+                         std::string(dataString(name && name->IsString() ? *name : *templateName)));
         std::shared_ptr<Template> source;
         try {
             source = AssetLibrary::instance().load<Template>(dataString(*templateName));
@@ -143,43 +231,47 @@ SceneObject& build(const DataValue& entry, Scene& scene, Transform* parent, File
     } else {
         object = &scene.createObject("Object", parent);
     }
-    object->setName(readAs<std::string>(entry, "name", object->name(), ctx));
+    step(ctx, [&] { object->setName(readAs<std::string>(entry, "name", object->name(), ctx)); });
     const std::string path = parentPath + "/" + object->name();
     ctx.setObject(object, path);
+    checkKeys(entry, ctx);
 
-    object->setTag(readAs<std::string>(entry, "tag", object->tag(), ctx));
-    const int layer = readAs<int>(entry, "layer", object->layer(), ctx);
-    if (layer < 0 || layer > 31) {
-        ctx.pushField("layer");
-        ctx.fail("a layer is a number from 0 to 31");
-    }
-    object->setLayer(layer);
-    readTransform(entry, object->transform(), ctx);
-    if (readAs<bool>(entry, "keepAcrossLoads", false, ctx))
-        scene.markKeptOnLoad(*object);
+    step(ctx, [&] { object->setTag(readAs<std::string>(entry, "tag", object->tag(), ctx)); });
+    step(ctx, [&] { object->setLayer(readLayer(entry, object->layer(), ctx)); });
+    step(ctx, [&] { readTransform(entry, object->transform(), ctx); });
+    step(ctx, [&] {
+        if (readAs<bool>(entry, "keepAcrossLoads", false, ctx))
+            scene.markKeptOnLoad(*object);
+    });
 
     if (const DataValue* components = findMember(entry, "components")) {
-        if (!components->IsArray()) {
-            ctx.pushField("components");
-            ctx.fail("expected a list of components");
-        }
-        for (const DataValue& c : components->GetArray())
-            readComponent(c, *object, ctx);
+        step(ctx, [&] {
+            if (!components->IsArray()) {
+                ctx.pushField("components");
+                ctx.fail("expected a list of components");
+            }
+            for (const DataValue& c : components->GetArray()) {
+                step(ctx, [&] { readComponent(c, *object, ctx); });
+                ctx.setFieldPrefix({});
+            }
+        });
     }
     if (const DataValue* overrides = findMember(entry, "override"))
-        applyOverrides(*overrides, *object, ctx);
+        step(ctx, [&] { applyOverrides(*overrides, *object, ctx); });
     if (const DataValue* children = findMember(entry, "children")) {
-        if (!children->IsArray()) {
-            ctx.pushField("children");
-            ctx.fail("expected a list of objects");
-        }
-        for (const DataValue& child : children->GetArray()) {
-            build(child, scene, &object->transform(), ctx, path, depth + 1);
-            ctx.setObject(object, path);
-        }
+        step(ctx, [&] {
+            if (!children->IsArray()) {
+                ctx.pushField("children");
+                ctx.fail("expected a list of objects");
+            }
+            for (const DataValue& child : children->GetArray()) {
+                step(ctx, [&] { build(child, scene, &object->transform(), ctx, path, depth + 1); });
+                ctx.setObject(object, path);
+            }
+        });
     }
     // Inactive last, so the flag applies to the whole built tree.
-    object->setActive(readAs<bool>(entry, "active", true, ctx));
+    step(ctx, [&] { object->setActive(readAs<bool>(entry, "active", true, ctx)); });
     return *object;
 }
 
@@ -221,7 +313,7 @@ std::unique_ptr<Scene> SceneLoader::loadText(std::string_view text, const std::s
     auto scene = std::make_unique<Scene>(std::move(sceneName));
     scene->setSourceFile(fileLabel);
     for (const DataValue& entry : objects->GetArray()) {
-        build(entry, *scene, nullptr, ctx, std::string(), 0);
+        step(ctx, [&] { build(entry, *scene, nullptr, ctx, std::string(), 0); });
         ctx.setObject(nullptr, {});
     }
     ctx.resolveReferences(*scene);

@@ -18,7 +18,7 @@ void Canvas::describe(TypeInfo<Canvas>& t) {
         .field("constantScaleFactor", &Canvas::constantScaleFactor)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
-               FieldHints{.min = 0.0f, .max = 1.0f, .hasRange = true})
+               FieldHints{.min = 0.0f, .max = 1.0f})
         .field("faceCamera", &Canvas::faceCamera)
         .field("receivesPointer", &Canvas::receivesPointer)
         .field("worldTextPixelsPerUnit", &Canvas::worldTextPixelsPerUnit, FieldHints{.unit = "px"});

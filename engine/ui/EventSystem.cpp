@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/HookCall.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Selectable.h"
@@ -38,6 +39,14 @@ template <typename I>
 I* handler(const Ref<Component>& ref) {
     Component* c = ref.get();
     return c && isUsable(*c) ? dynamic_cast<I*>(c) : nullptr;
+}
+
+// Handlers are game code: one that throws is logged like any hook, and the pointer's state
+// (already updated) goes on.
+template <typename I, typename Fn>
+void send(const Ref<Component>& ref, const char* hook, Fn&& fn) {
+    if (I* h = handler<I>(ref))
+        callHook(ref.get(), hook, [&] { fn(*h); });
 }
 
 bool selectionQuery() {
@@ -184,8 +193,9 @@ void EventSystem::press(Pointer& p, const input::Touch& touch, UiSystem* ui) {
     p.pressHandler = findUp<PointerHandler>(hit);
     p.dragHandler = findUp<DragHandler>(hit);
     p.eligibleForClick = true;
-    if (auto* h = handler<PointerHandler>(p.pressHandler))
-        h->onPointerDown(eventData(p, {0.0f, 0.0f}, hit));
+    send<PointerHandler>(p.pressHandler, "onPointerDown", [&](PointerHandler& h) {
+        h.onPointerDown(eventData(p, {0.0f, 0.0f}, hit));
+    });
 }
 
 void EventSystem::move(Pointer& p, const input::Touch& touch) {
@@ -194,19 +204,22 @@ void EventSystem::move(Pointer& p, const input::Touch& touch) {
     if (!p.dragging && p.dragHandler &&
         glm::length(p.position - p.pressPosition) >= dragThreshold) {
         p.dragging = true;
-        if (auto* d = handler<DragHandler>(p.dragHandler))
-            d->onBeginDrag(eventData(p, delta, p.pressObject.get()));
+        send<DragHandler>(p.dragHandler, "onBeginDrag", [&](DragHandler& d) {
+            d.onBeginDrag(eventData(p, delta, p.pressObject.get()));
+        });
         // The drag takes the finger over from a different press handler: no click for it.
         if (p.pressHandler && p.pressHandler.get() != p.dragHandler.get()) {
-            if (auto* h = handler<PointerHandler>(p.pressHandler))
-                h->onPointerUp(eventData(p, delta, p.pressObject.get()));
+            send<PointerHandler>(p.pressHandler, "onPointerUp", [&](PointerHandler& h) {
+                h.onPointerUp(eventData(p, delta, p.pressObject.get()));
+            });
             p.pressHandler.reset();
             p.eligibleForClick = false;
         }
     }
     if (p.dragging && delta != glm::vec2(0.0f)) {
-        if (auto* d = handler<DragHandler>(p.dragHandler))
-            d->onDrag(eventData(p, delta, p.pressObject.get()));
+        send<DragHandler>(p.dragHandler, "onDrag", [&](DragHandler& d) {
+            d.onDrag(eventData(p, delta, p.pressObject.get()));
+        });
     }
 }
 
@@ -220,14 +233,15 @@ void EventSystem::release(Pointer& p, const input::Touch& touch, UiSystem* ui, b
     p = Pointer{};
 
     if (auto* h = handler<PointerHandler>(done.pressHandler)) {
-        h->onPointerUp(data);
+        Component* pressed = done.pressHandler.get();
+        callHook(pressed, "onPointerUp", [&] { h->onPointerUp(data); });
         if (canClick && done.eligibleForClick &&
             findUp<PointerHandler>(over) == done.pressHandler.get())
-            h->onPointerClick(data);
+            callHook(pressed, "onPointerClick", [&] { h->onPointerClick(data); });
     }
     if (done.dragging) {
-        if (auto* d = handler<DragHandler>(done.dragHandler))
-            d->onEndDrag(data);
+        send<DragHandler>(done.dragHandler, "onEndDrag",
+                          [&](DragHandler& d) { d.onEndDrag(data); });
     }
 }
 

@@ -16,8 +16,7 @@ void Image::describe(TypeInfo<Image>& t) {
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
-        .field("fillAmount", &Image::fillAmount_,
-               FieldHints{.min = 0.0f, .max = 1.0f, .hasRange = true});
+        .field("fillAmount", &Image::fillAmount_, FieldHints{.min = 0.0f, .max = 1.0f});
 }
 
 float Image::fillAmount() const {

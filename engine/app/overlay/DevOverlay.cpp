@@ -9,6 +9,7 @@
 
 #include "engine/app/overlay/FrameTimeWindow.h"
 #include "engine/app/overlay/HierarchyWindow.h"
+#include "engine/app/overlay/ReloadWindow.h"
 
 namespace engine::overlay {
 namespace {
@@ -136,6 +137,8 @@ void DevOverlay::frame(World& world, float frameSeconds) {
     drawFrameTimeWindow(frameTimes_);
     drawHierarchyWindow(world, selection_);
     properties_.draw(selection_);
+    if (reloader_)
+        drawReloadWindow(*reloader_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -9,11 +9,16 @@
 
 struct ImGuiContext;
 
+namespace engine {
+class SceneReloader;
+}
+
 namespace engine::overlay {
 
 // The developer overlay drawn over the game: frame times with a graph, the hierarchy of the
-// loaded scenes (and the kept scene), and an inspector that edits the selected object and
-// its components' reflected fields while the game runs.
+// loaded scenes (and the kept scene), an inspector that edits the selected object and
+// its components' reflected fields while the game runs, and what the scene's hot reload
+// did (with every error of a file that did not load).
 //
 // F1, or the key left of 1 (backquote on a US layout), shows and hides it. It starts hidden.
 // Hidden, it only records the frame time: no ImGui work and no heap allocation.
@@ -49,6 +54,10 @@ public:
     // state that ImGui touches is put back.
     void frame(World& world, float frameSeconds);
 
+    // The hot reload whose outcome is shown; it must outlive the overlay or be set back to
+    // nullptr.
+    void showReloads(const SceneReloader* reloader) { reloader_ = reloader; }
+
     ObjectSelection& selection() { return selection_; }
     const FrameTimeHistory& frameTimes() const { return frameTimes_; }
 
@@ -62,6 +71,7 @@ private:
     FrameTimeHistory frameTimes_;
     ObjectSelection selection_;
     PropertiesWindow properties_;
+    const SceneReloader* reloader_ = nullptr;
 };
 
 }  // namespace engine::overlay

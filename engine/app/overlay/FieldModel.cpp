@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/overlay/DataContexts.h"
-#include "engine/app/overlay/EnumNames.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/DataValue.h"
 #include "engine/core/MathUtil.h"
@@ -43,6 +42,34 @@ DataValue floatArray(const FieldValue& value, int count, DataDocument::Allocator
     return array;
 }
 
+DataValue gradientData(const Gradient& gradient, DataDocument::AllocatorType& alloc) {
+    DataValue colors(rapidjson::kArrayType);
+    for (const GradientColorKey& key : gradient.colorKeys()) {
+        DataValue color(rapidjson::kArrayType);
+        color.PushBack(DataValue(static_cast<double>(key.color.r)), alloc)
+            .PushBack(DataValue(static_cast<double>(key.color.g)), alloc)
+            .PushBack(DataValue(static_cast<double>(key.color.b)), alloc);
+        DataValue item(rapidjson::kObjectType);
+        item.AddMember("time", DataValue(static_cast<double>(key.time)), alloc);
+        item.AddMember("color", color, alloc);
+        colors.PushBack(item, alloc);
+    }
+    DataValue alphas(rapidjson::kArrayType);
+    for (const GradientAlphaKey& key : gradient.alphaKeys()) {
+        DataValue item(rapidjson::kObjectType);
+        item.AddMember("time", DataValue(static_cast<double>(key.time)), alloc);
+        item.AddMember("alpha", DataValue(static_cast<double>(key.alpha)), alloc);
+        alphas.PushBack(item, alloc);
+    }
+    DataValue data(rapidjson::kObjectType);
+    data.AddMember("colorKeys", colors, alloc);
+    data.AddMember("alphaKeys", alphas, alloc);
+    data.AddMember("mode",
+                   DataValue(gradient.mode() == GradientMode::Fixed ? "Fixed" : "Blend", alloc),
+                   alloc);
+    return data;
+}
+
 // The edited value as the data a file would hold for it.
 DataValue toData(const FieldValue& value, DataDocument::AllocatorType& alloc) {
     switch (value.kind) {
@@ -62,6 +89,8 @@ DataValue toData(const FieldValue& value, DataDocument::AllocatorType& alloc) {
             return floatArray(value, value.size, alloc);
         case ValueKind::Rotation:
             return floatArray(value, 3, alloc);  // euler degrees
+        case ValueKind::Gradient:
+            return gradientData(value.gradient, alloc);
         default:
             return DataValue();
     }
@@ -83,20 +112,22 @@ bool isEditableKind(ValueKind kind) {
         case ValueKind::Color:
         case ValueKind::Vector:
         case ValueKind::Rotation:
+        case ValueKind::Gradient:
             return true;
         default:
             return false;
     }
 }
 
+bool isEditable(const FieldDesc& field) {
+    return field.usage == Usage::Authored && field.access->writable() &&
+           isEditableKind(field.codec->kind());
+}
+
 std::vector<InspectedField> inspectedFields(const TypeDesc& type) {
-    const FieldDesc* enabledFlag = typeOf<Behaviour>().findField("enabled");
     std::vector<InspectedField> fields;
     type.forEachField([&](const FieldDesc& field) {
-        if (field.usage == Usage::Runtime || &field == enabledFlag)
-            return;
-        fields.push_back(
-            {&field, field.usage == Usage::Authored && isEditableKind(field.codec->kind())});
+        fields.push_back({&field, isEditable(field)});
     });
     return fields;
 }
@@ -105,7 +136,7 @@ FieldValue readField(const FieldDesc& field, const FieldOwner& owner) {
     FieldValue value;
     value.kind = field.codec->kind();
     nlohmann::json written;
-    field.codec->write(field.address(owner.self), written, PathWriteContext{});
+    field.write(owner.self, written, PathWriteContext{});
     switch (value.kind) {
         case ValueKind::Bool:
             value.boolean = written.get<bool>();
@@ -122,12 +153,20 @@ FieldValue readField(const FieldDesc& field, const FieldOwner& owner) {
         case ValueKind::Enum:
             // A value without a name is written as its number.
             value.text = written.is_string() ? written.get<std::string>() : written.dump();
-            value.enumNames = enumNamesOf(*field.codec);
+            value.enumEntries = field.codec->enumEntries();
             break;
         case ValueKind::Color:
         case ValueKind::Vector:
             copyFloats(written, value);
             break;
+        case ValueKind::Gradient: {
+            // Read back through the codec, so the working copy is the field's value exactly.
+            DataDocument document;
+            document.Parse(written.dump().c_str());
+            EditReadContext context;
+            codecOf<Gradient>().read(&value.gradient, document, context);
+            break;
+        }
         case ValueKind::Rotation: {
             const glm::quat q(written.at("w").get<float>(), written.at("x").get<float>(),
                               written.at("y").get<float>(), written.at("z").get<float>());
@@ -153,13 +192,15 @@ bool writeField(const FieldDesc& field, const FieldOwner& owner, const FieldValu
     const ValueKind kind = field.codec->kind();
     if (value.kind != kind)
         return refuse("the value is not a " + field.codec->typeName());
-    if (field.usage != Usage::Authored || !isEditableKind(kind))
+    if (!isEditable(field))
         return refuse(field.name + " is shown read-only");
     DataDocument document;
     const DataValue data = toData(value, document.GetAllocator());
     EditReadContext context;
     try {
-        field.codec->read(field.address(owner.self), data, context);
+        if (data.IsNumber() && !field.hints.allows(data.GetDouble()))
+            context.fail("the value is outside the field's range");
+        field.read(owner.self, data, context);
     } catch (const EditRejected& rejected) {
         return refuse(rejected.what());
     }
@@ -168,7 +209,7 @@ bool writeField(const FieldDesc& field, const FieldOwner& owner, const FieldValu
 
 FieldOwner nestedRecord(const FieldDesc& field, const FieldOwner& owner) {
     const TypeDesc* record = field.codec->record();
-    if (!record)
+    if (!record || field.isProperty())
         return {};
     return {record, field.address(owner.self)};
 }

@@ -24,29 +24,31 @@ FieldOwner fieldOwnerOf(Component& component);
 
 struct InspectedField {
     const FieldDesc* desc = nullptr;
-    // Authored and of a kind with an editor; shown-only fields and references, lists,
-    // events and assets are displayed read-only.
+    // Authored, writable and of a kind with an editor. Shown settings, runtime state,
+    // references, lists, events and assets are displayed read-only.
     bool editable = false;
 };
 
 // Kinds the inspector can turn into a widget and write back.
 bool isEditableKind(ValueKind kind);
 
-// The fields shown for `type`, bases first: authored and shown-only ones. Runtime state is
-// left out, and so is a behaviour's enabled flag: the inspector shows it as the
-// component's own checkbox because it must change through setEnabled to run the hooks.
+// Every field of `type`, bases first, runtime state included (read-only). Properties are
+// edited through their setters, so an edit takes effect at once (a behaviour's "enabled"
+// runs its hooks, a collider's "isTrigger" rebuilds its shape).
 std::vector<InspectedField> inspectedFields(const TypeDesc& type);
 
 // The field's current value as an editable copy.
 FieldValue readField(const FieldDesc& field, const FieldOwner& owner);
 
-// Writes an edited value back through the field's codec, checked as a data file's value
-// would be (integer bounds, enum names, ...). Returns false and leaves the field unchanged
-// when the value is refused or the kind cannot be edited; `problem` then says why.
+// Writes an edited value back through the field's description, checked as a data file's
+// value would be (range, integer bounds, enum names, ...). Returns false and leaves the
+// field unchanged when the value is refused or the field cannot be edited; `problem` then
+// says why.
 bool writeField(const FieldDesc& field, const FieldOwner& owner, const FieldValue& value,
                 std::string* problem = nullptr);
 
-// A record-valued field as the owner of its own fields; an empty owner for other kinds.
+// A record-valued member as the owner of its own fields; an empty owner for other kinds and
+// for properties (a property's record has no storage to edit in place).
 FieldOwner nestedRecord(const FieldDesc& field, const FieldOwner& owner);
 
 }  // namespace engine::overlay

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Gradient.h"
 #include "engine/core/ValueCodec.h"
 
 namespace engine::overlay {
@@ -23,8 +24,10 @@ struct FieldValue {
     // Vector: `size` components. Color: r, g, b, a. Rotation: euler angles in degrees.
     std::array<float, 4> floats{};
     int size = 0;
-    // Enum: the name of every entry, in value order.
-    std::span<const std::string> enumNames;
+    // Enum: every entry, as the codec lists them.
+    std::span<const EnumEntry> enumEntries;
+    // Gradient: its keys and mode.
+    Gradient gradient;
 };
 
 }  // namespace engine::overlay

@@ -1,10 +1,12 @@
 #include "engine/app/overlay/PropertiesWindow.h"
 
+#include <SDL2/SDL.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include "engine/app/overlay/FieldEditor.h"
 #include "engine/core/Behaviour.h"
+#include "engine/scene/ObjectWriter.h"
 
 namespace engine::overlay {
 
@@ -53,6 +55,12 @@ void PropertiesWindow::drawObjectHeader(SceneObject& object) {
     if (ImGui::SliderInt("Layer", &layer, 0, 31))
         object.setLayer(layer);
     ImGui::TextDisabled("%s", object.path().c_str());
+    if (ImGui::SmallButton("Copy as JSON")) {
+        // Scene-file form with defaults left out, ready to paste into a scene or template.
+        const std::string text = objectFileText(object);
+        if (SDL_SetClipboardText(text.c_str()) != 0)
+            lastProblem_ = std::string("copy failed: ") + SDL_GetError();
+    }
 }
 
 void PropertiesWindow::drawTransform(Transform& transform) {
@@ -73,19 +81,12 @@ bool PropertiesWindow::drawComponent(Component& component) {
     const Ref<Component> handle(component);
     ImGui::PushID(&component);
     bool keepGoing = true;
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
-    if (behaviour) {
-        bool enabled = behaviour->enabled();
-        if (ImGui::Checkbox("##enabled", &enabled)) {
-            behaviour->setEnabled(enabled);
-            keepGoing = static_cast<bool>(handle);
-        }
-        ImGui::SameLine();
-    }
-    if (keepGoing && ImGui::CollapsingHeader(component.typeDesc().name().c_str(),
-                                             ImGuiTreeNodeFlags_DefaultOpen)) {
+    if (ImGui::CollapsingHeader(component.typeDesc().name().c_str(),
+                                ImGuiTreeNodeFlags_DefaultOpen)) {
         ImGui::Indent();
-        editFields(fieldOwnerOf(component), true, lastProblem_);
+        // An edit runs setters, and their hooks may take the component away.
+        if (editFields(fieldOwnerOf(component), true, lastProblem_))
+            keepGoing = static_cast<bool>(handle);
         ImGui::Unindent();
     }
     ImGui::PopID();

@@ -7,7 +7,8 @@
 namespace engine::overlay {
 
 // The window showing the selected object: name, tag, layer, active flag, local transform,
-// and each component with its enabled flag and reflected fields, all editable.
+// and each component's reflected fields (editable settings, read-only state), and a button
+// that copies the object to the clipboard as scene-file JSON.
 // Must be called between ImGui::NewFrame and ImGui::Render.
 class PropertiesWindow {
 public:

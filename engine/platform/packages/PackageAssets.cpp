@@ -1,9 +1,11 @@
 #include "engine/platform/packages/PackageAssets.h"
 
 #include <exception>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavReader.h"
+#include "engine/core/DataErrorCollector.h"
 #include "engine/core/DataValue.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/SceneObject.h"
@@ -131,23 +133,50 @@ std::shared_ptr<PackageAssets> PackageAssets::load(std::shared_ptr<const AssetPa
 
     // A template may use another of the package: build those whose references resolve, and
     // try the rest again until a round makes no progress.
+    // In a check that lists every error (DataErrorCollector), each attempt gathers its errors
+    // apart, so that a template waiting for another is tried again, not reported; what still
+    // fails when no round makes progress is reported then.
+    const bool checking = DataErrorCollector::active() != nullptr;
     std::vector<std::string> pending = pkg.pathsUnder("templates", ".template.json");
     std::string lastError;
+    std::vector<DataError> roundErrors;
     while (!pending.empty()) {
         std::vector<std::string> failed;
+        roundErrors.clear();
         for (const std::string& path : pending) {
             const std::string name = assetNameOf(path, ".template.json");
+            const std::string label = pkg.origin() + ":" + path;
             try {
-                auto built =
-                    Template::fromText(*pkg.readText(path), pkg.origin() + ":" + path, name);
+                std::optional<DataErrorCollector> attempt;
+                if (checking)
+                    attempt.emplace();
+                auto built = Template::fromText(*pkg.readText(path), label, name);
+                if (attempt && !attempt->empty()) {
+                    failed.push_back(path);
+                    lastError = attempt->errors().front().what();
+                    roundErrors.insert(roundErrors.end(), attempt->errors().begin(),
+                                       attempt->errors().end());
+                    continue;
+                }
                 self.publish(self.templates_, name, std::move(built));
+            } catch (const DataError& e) {
+                failed.push_back(path);
+                lastError = e.what();
+                roundErrors.push_back(e);
             } catch (const std::exception& e) {
                 failed.push_back(path);
                 lastError = e.what();
+                roundErrors.emplace_back(label, "", "", e.what());
             }
         }
-        if (failed.size() == pending.size())
-            throw AssetPackageError(lastError);
+        if (failed.size() == pending.size()) {
+            if (!checking)
+                throw AssetPackageError(lastError);
+            for (const DataError& error : roundErrors)
+                noteDataError(error);
+            throw AssetPackageError(pkg.origin() + ": " + std::to_string(failed.size()) +
+                                    " of its templates cannot be built");
+        }
         pending = std::move(failed);
     }
     return assets;

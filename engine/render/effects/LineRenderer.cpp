@@ -40,10 +40,9 @@ void LineRenderer::describe(TypeInfo<LineRenderer>& t) {
         .field("endColor", &LineRenderer::endColor)
         .field("loop", &LineRenderer::loop)
         .field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .field("numCapVertices", &LineRenderer::numCapVertices,
-               FieldHints{.min = 0, .max = 90, .hasRange = true})
+        .field("numCapVertices", &LineRenderer::numCapVertices, FieldHints{.min = 0, .max = 90})
         .field("numCornerVertices", &LineRenderer::numCornerVertices,
-               FieldHints{.min = 0, .max = 90, .hasRange = true})
+               FieldHints{.min = 0, .max = 90})
         .field("sortingOrder", &LineRenderer::sortingOrder)
         .field("material", &LineRenderer::material);
 }

@@ -64,7 +64,7 @@ void ParticleEffect::describe(TypeInfo<ParticleEffect>& t) {
         .field("gravityModifier", &ParticleEffect::gravityModifier)
         .field("simulationSpace", &ParticleEffect::simulationSpace)
         .field("maxParticles", &ParticleEffect::maxParticles,
-               FieldHints{.min = 0, .max = kMaxParticlesLimit, .hasRange = true})
+               FieldHints{.min = 0, .max = kMaxParticlesLimit})
         .field("rateOverTime", &ParticleEffect::rateOverTime)
         .field("bursts", &ParticleEffect::bursts)
         .field("shape", &ParticleEffect::shape)

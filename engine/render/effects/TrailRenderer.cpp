@@ -37,8 +37,7 @@ void TrailRenderer::describe(TypeInfo<TrailRenderer>& t) {
         .field("endColor", &TrailRenderer::endColor)
         .field("minVertexDistance", &TrailRenderer::minVertexDistance)
         .field("emitting", &TrailRenderer::emitting)
-        .field("maxPoints", &TrailRenderer::maxPoints,
-               FieldHints{.min = 1, .max = kMaxPointsLimit, .hasRange = true})
+        .field("maxPoints", &TrailRenderer::maxPoints, FieldHints{.min = 1, .max = kMaxPointsLimit})
         .field("sortingOrder", &TrailRenderer::sortingOrder)
         .field("material", &TrailRenderer::material)
         .method("Clear", &TrailRenderer::clear);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -168,6 +169,29 @@ TEST_F(PreferencesTest, FailedSaveLogsAnErrorAndKeepsTheValues) {
     ASSERT_EQ(log_.errors().size(), 1u);
     EXPECT_NE(log_.errors()[0].find(file().string()), std::string::npos) << log_.errors()[0];
     EXPECT_EQ(Preferences::getInt("SFX", 1), 0);
+}
+
+// A passing read error is not a broken file: the player's values must survive it.
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeitherMovedNorSavedOver) {
+    Preferences::setInt("WeaponSelected", 3);
+    ASSERT_TRUE(Preferences::save());
+    const std::string saved = *files::readText(file());
+
+    files::setReadFaultForTesting([](const fs::path&) { return EIO; });
+    Preferences::reloadForTesting();
+    files::setReadFaultForTesting({});
+    EXPECT_EQ(Preferences::getInt("WeaponSelected", -1), -1);
+    Preferences::setInt("SFX", 0);
+    EXPECT_FALSE(Preferences::save());
+    EXPECT_FALSE(Preferences::save());
+    EXPECT_EQ(log_.errors().size(), 2u);  // the failed read, then one line for the held saves
+    EXPECT_EQ(*files::readText(file()), saved);
+    EXPECT_FALSE(fs::exists(file().string() + ".unreadable"));
+
+    Preferences::reloadForTesting();
+    EXPECT_EQ(Preferences::getInt("WeaponSelected"), 3);
+    Preferences::setInt("SFX", 0);
+    EXPECT_TRUE(Preferences::save());
 }
 
 TEST_F(PreferencesTest, SavedFileIsPlainTypedJson) {

@@ -32,7 +32,7 @@ protected:
     Gauge& gauge;
 };
 
-TEST_F(FieldModelTest, ListsAuthoredAndShownFieldsButNeitherRuntimeStateNorTheEnabledFlag) {
+TEST_F(FieldModelTest, ListsEveryFieldWithStateAndShownSettingsReadOnly) {
     std::vector<std::string> names;
     std::vector<std::string> readOnly;
     for (const InspectedField& f : inspectedFields(gauge.typeDesc())) {
@@ -40,10 +40,12 @@ TEST_F(FieldModelTest, ListsAuthoredAndShownFieldsButNeitherRuntimeStateNorTheEn
         if (!f.editable)
             readOnly.push_back(f.desc->name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"speed", "count", "small", "armed", "mode", "offset",
-                                               "tint", "turn", "label", "limits", "values",
-                                               "target", "shownHits"}));
-    EXPECT_EQ(readOnly, (std::vector<std::string>{"limits", "values", "target", "shownHits"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"enabled", "speed", "count", "small", "armed", "mode",
+                                        "offset", "tint", "turn", "label", "limits", "values",
+                                        "target", "bar", "shownHits", "runtimeTicks"}));
+    EXPECT_EQ(readOnly, (std::vector<std::string>{"limits", "values", "target", "shownHits",
+                                                  "runtimeTicks"}));
 }
 
 struct EditCase {
@@ -76,6 +78,18 @@ TEST_F(FieldModelTest, EditsWrittenBackReachTheComponent) {
          [](const Gauge& g) {
              EXPECT_EQ(g.tint, (Color{0.25f, 0.5f, 0.75f, 0.5f}));
          }},
+        {"bar",
+         [](FieldValue& v) {
+             v.gradient = Gradient({{Color{1, 0, 0, 1}, 0.0f}, {Color{0, 0, 1, 1}, 1.0f}}, {});
+         },
+         [](const Gauge& g) {
+             EXPECT_EQ(g.bar.evaluate(0.5f), (Color{0.5f, 0.0f, 0.5f, 1.0f}));
+         }},
+        {"enabled", [](FieldValue& v) { v.boolean = false; },
+         [](const Gauge& g) {
+             EXPECT_FALSE(g.enabled());
+             EXPECT_EQ(g.disabledCalls, 1) << "through setEnabled, so the hooks ran";
+         }},
         {"turn",
          [](FieldValue& v) {
              v.floats = {0.0f, 90.0f, 0.0f, 0.0f};
@@ -106,8 +120,10 @@ TEST_F(FieldModelTest, ReadsCurrentValuesInTheShapeWidgetsEdit) {
     EXPECT_DOUBLE_EQ(read("speed").number, 2.5);
     const FieldValue mode = read("mode");
     EXPECT_EQ(mode.text, "LOW");
-    EXPECT_EQ(std::vector<std::string>(mode.enumNames.begin(), mode.enumNames.end()),
-              (std::vector<std::string>{"LOW", "MID", "HIGH"}));
+    std::vector<std::string> entries;
+    for (const EnumEntry& entry : mode.enumEntries)
+        entries.push_back(entry.name + "=" + std::to_string(entry.value));
+    EXPECT_EQ(entries, (std::vector<std::string>{"LOW=-2", "MID=5", "HIGH=40"}));
     const FieldValue turn = read("turn");
     EXPECT_EQ(turn.size, 3);
     EXPECT_NEAR(turn.floats[0], 30.0f, 1e-3f);
@@ -125,7 +141,9 @@ TEST_F(FieldModelTest, RefusedEditsLeaveTheFieldAsItWas) {
         std::function<void(FieldValue&)> edit;
     };
     const std::vector<Refusal> cases = {
-        {"small", [](FieldValue& v) { v.integer = 300; }},  // beyond an 8-bit integer
+        {"small", [](FieldValue& v) { v.integer = 300; }},       // beyond an 8-bit integer
+        {"speed", [](FieldValue& v) { v.number = 10.5; }},       // beyond the field's range
+        {"runtimeTicks", [](FieldValue& v) { v.integer = 9; }},  // state
         {"mode", [](FieldValue& v) { v.text = "NOPE"; }},
         {"offset", [](FieldValue& v) { v.size = 2; }},
         {"shownHits", [](FieldValue& v) { v.integer = 9; }},  // shown only

@@ -54,11 +54,15 @@ public:
     Limits limits;
     std::vector<int> values;
     engine::Ref<engine::SceneObject> target;
+    engine::Gradient bar;
     int shownHits = 0;
     int runtimeTicks = 0;
+    int disabledCalls = 0;
+
+    void onDisabled() override { ++disabledCalls; }
 
     static void describe(engine::TypeInfo<Gauge>& t) {
-        t.field("speed", &Gauge::speed, engine::FieldHints{.min = 0, .max = 10, .hasRange = true})
+        t.field("speed", &Gauge::speed, engine::FieldHints{.min = 0, .max = 10})
             .field("count", &Gauge::count)
             .field("small", &Gauge::small)
             .field("armed", &Gauge::armed)
@@ -70,6 +74,7 @@ public:
             .field("limits", &Gauge::limits)
             .field("values", &Gauge::values)
             .field("target", &Gauge::target)
+            .field("bar", &Gauge::bar)
             .field("shownHits", &Gauge::shownHits, engine::Usage::Shown)
             .field("runtimeTicks", &Gauge::runtimeTicks, engine::Usage::Runtime);
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "engine/input/Input.h"
 
@@ -37,6 +41,25 @@ class SelectionReader : public Behaviour {
 public:
     std::vector<bool> seen;
     void onFrame() override { seen.push_back(input::isUiControlSelected()); }
+};
+
+// Throws from every pointer and drag handler, after noting the call.
+class ThrowingHandler : public Behaviour, public ui::PointerHandler, public ui::DragHandler {
+    ENGINE_TYPE("Test::UiThrowingHandler", engine::Behaviour)
+public:
+    std::vector<std::string> seen;
+    void onPointerDown(const ui::PointerEventData&) override { fail("onPointerDown"); }
+    void onPointerUp(const ui::PointerEventData&) override { fail("onPointerUp"); }
+    void onPointerClick(const ui::PointerEventData&) override { fail("onPointerClick"); }
+    void onBeginDrag(const ui::PointerEventData&) override { fail("onBeginDrag"); }
+    void onDrag(const ui::PointerEventData&) override { fail("onDrag"); }
+    void onEndDrag(const ui::PointerEventData&) override { fail("onEndDrag"); }
+
+private:
+    void fail(const char* hook) {
+        seen.push_back(hook);
+        throw std::runtime_error("handler broke");
+    }
 };
 
 class PointerRouting : public UiTest {
@@ -150,6 +173,30 @@ TEST_F(PointerRouting, DragsReachTheDragHandlerPastTheThreshold) {
                                                "drag:200,480", "drag:250,480",  "drag:300,480",
                                                "up:300,480",   "click:300,480", "end:300,480"};
     EXPECT_EQ(probe.seen, expected);
+}
+
+TEST_F(PointerRouting, AHandlerThatThrowsIsLoggedPerCallAndTheGesturesGoOn) {
+    SceneObject& panel = box("Panel", root, {0, 0}, {540, 400});
+    panel.addComponent<ui::Image>();
+    auto& handler = panel.addComponent<ThrowingHandler>();
+    ui::Button& below = button("Below", root, {0, 400}, {200, 100});
+    int clicks = 0;
+    below.clickListeners.add([&] { ++clicks; });
+    eventSystem();
+    touches.drag(2, 0, {100, 480}, {300, 480}, 4);
+    touches.tap(12, {270, 880});
+    playScript();
+
+    const std::vector<std::string> expected = {"onPointerDown", "onBeginDrag",    "onDrag",
+                                               "onDrag",        "onDrag",         "onDrag",
+                                               "onPointerUp",   "onPointerClick", "onEndDrag"};
+    EXPECT_EQ(handler.seen, expected) << "every event of the drag, each once";
+    std::vector<std::string> lines;
+    for (const std::string& hook : expected)
+        lines.push_back("Exception in " + hook + " of Test::UiThrowingHandler on " + panel.path() +
+                        ": handler broke");
+    EXPECT_EQ(log.errors(), lines);
+    EXPECT_EQ(clicks, 1) << "the next gesture works";
 }
 
 TEST_F(PointerRouting, ADragTakesTheFingerFromAButtonBelowTheDragHandler) {

@@ -124,9 +124,17 @@ TEST_F(Managers, ManagersSurviveASingleModeSceneChangeWithTheirState) {
     EXPECT_EQ(world().findObject("Level Object")->scene()->name(), "Later");
 }
 
-TEST_F(Managers, AFailingCreationReleasesTheLockAndPassesTheError) {
+// The engine contains a creation hook's exception (it is logged with the hook and the
+// object), so Instance still hands out the manager and the lock is free again.
+TEST_F(Managers, AFailingCreationHookIsLoggedAndReleasesTheLock) {
     world().createScene("Level");
-    EXPECT_THROW(::Test::FailingManager::Instance(), std::runtime_error);
+    ::Test::FailingManager* manager = nullptr;
+    EXPECT_NO_THROW(manager = ::Test::FailingManager::Instance());
+    EXPECT_NE(manager, nullptr);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0],
+              "Exception in onCreate of Test::FailingManager on /Test::FailingManager: "
+              "cannot start");
     bool locked = false;
     std::thread other([&] {
         std::unique_lock lock(BrumelGameEngine::Utility::BehaviourUtility::syncRoot(),

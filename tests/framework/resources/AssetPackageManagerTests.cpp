@@ -59,7 +59,7 @@ protected:
     }
     bool routineStopped() const {
         for (const auto& line : log.errors())
-            if (line.find("Routine stopped by an exception") != std::string::npos)
+            if (line.starts_with("Exception in a routine of "))
                 return true;
         return false;
     }
@@ -147,9 +147,10 @@ TEST_F(PackageCacheTest, ATimeOutIsLoggedAndAnyOtherErrorEndsTheLoadWithTheDownl
     engine::platform::PackageRequestSettings::current().timeoutSeconds = 30.0;
     const std::string missing = server.url("/missing");
     load(missing, 1);
-    EXPECT_EQ(
-        firstError(),
-        "Routine stopped by an exception: WWW download:the server answered HTTP 404 " + missing);
+    EXPECT_EQ(firstError(),
+              "Exception in a routine of Test::PackageLoader on /Loader: WWW download:the server "
+              "answered HTTP 404 " +
+                  missing);
     EXPECT_TRUE(AssetPackageManager::dictAssetPackageRefs().empty());
 
     log.clear();

@@ -6,6 +6,7 @@
 #include "game/menus/GameMenuTypes.h"
 #include "game/props/GamePropsTypes.h"
 #include "game/race/RaceTypes.h"
+#include "game/runners/RunnerTypes.h"
 #include "game/ui/GameUiTypes.h"
 
 namespace BrumelGame {
@@ -14,6 +15,7 @@ void registerGameTypes() {
     BrumelGameEngine::registerFrameworkTypes();
     registerGameFlowTypes();
     registerRaceTypes();
+    registerRunnerTypes();
     registerGamePropsTypes();
     registerGameMenuTypes();
     registerGameUiTypes();

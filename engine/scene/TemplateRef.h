@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Codecs.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/scene/Template.h"
 
 namespace engine {

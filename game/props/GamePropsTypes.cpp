@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "game/props/ActionOnTrigger.h"
+#include "game/props/CameraFacingBillboard.h"
 #include "game/props/CameraMove.h"
 #include "game/props/Coin.h"
 #include "game/props/DesactiveObject.h"
@@ -9,7 +10,6 @@
 #include "game/props/Fire.h"
 #include "game/props/FireObject.h"
 #include "game/props/MySmoothFollow.h"
-#include "game/props/Target.h"
 #include "game/props/Vegetable.h"
 
 namespace BrumelGame {
@@ -17,13 +17,13 @@ namespace BrumelGame {
 void registerGamePropsTypes() {
     engine::registerType<MySmoothFollow>();
     engine::registerType<CameraMove>();
+    engine::registerType<CameraFacingBillboard>();
     engine::registerType<ActionOnTrigger>();
     engine::registerType<DieZone>();
     engine::registerType<Coin>();
     engine::registerType<Vegetable>();
     engine::registerType<DesactiveObject>();
     engine::registerType<Fire>();
-    engine::registerType<Target>();
     engine::registerType<FireObject>();
 }
 

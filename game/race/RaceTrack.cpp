@@ -45,12 +45,12 @@ void RaceTrack::describe(engine::TypeInfo<RaceTrack>& t) {
         .field("hardSinceLevel", &RaceTrack::hardSinceLevel)
         .field("finishLine", &RaceTrack::finishLine)
         .field("skyMaterial", &RaceTrack::skyMaterial)
-        .field("maxChunk", &RaceTrack::maxChunk, engine::Usage::Shown)
+        .field("maxChunk", &RaceTrack::maxChunk, engine::Usage::Runtime)
         .field("listOfRnd", &RaceTrack::listOfRnd, engine::Usage::Runtime)
         .field("indexOfRnd", &RaceTrack::indexOfRnd, engine::Usage::Runtime)
-        .field("initDist", &RaceTrack::initDist, engine::Usage::Shown)
+        .field("initDist", &RaceTrack::initDist, engine::Usage::Runtime)
         .field("levelObjects", &RaceTrack::levelObjects, engine::Usage::Runtime)
-        .field("drawnChunks", &RaceTrack::drawnChunks, engine::Usage::Shown)
+        .field("drawnChunks", &RaceTrack::drawnChunks, engine::Usage::Runtime)
         .field("placedChunks", &RaceTrack::placedChunks, engine::Usage::Runtime)
         .method("LoadLevel", &RaceTrack::LoadLevel);
 }

@@ -1,5 +1,6 @@
 #include "ComponentReference.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <sstream>

@@ -9,6 +9,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/core/FieldIO.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BodyConstraints.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneLoader.h"

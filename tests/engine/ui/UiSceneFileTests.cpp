@@ -45,7 +45,8 @@ TEST_F(UiSceneFile, TheTreeLoadsWithItsFields) {
     auto& gauge = at<ui::Image>("/Menu/Panel/Gauge");
     EXPECT_EQ(gauge.imageType, ui::ImageType::Filled);
     EXPECT_EQ(gauge.fillMethod, ui::FillMethod::Radial360);
-    EXPECT_FLOAT_EQ(gauge.fillAmount(), 1.0f) << "2 in the file reads back clamped";
+    // An amount outside 0..1 in a file is refused at load (see the type description tests).
+    EXPECT_FLOAT_EQ(gauge.fillAmount(), 0.75f);
     EXPECT_EQ(at<ui::EventSystem>("/EventSystem").dragThreshold, 12.0f);
 
     ui::UiSystem::forCurrentWorld().update();

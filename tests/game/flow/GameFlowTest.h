@@ -104,7 +104,8 @@ struct RecordedGameServices final : engine::platform::GameServicesKit {
 
 class GameFlowTest : public BrumelGameEngine::tests::MenuTest {
 protected:
-    GameFlowTest() {
+    // Without the recording screens a test makes the game's own ones (tests/game/menus).
+    explicit GameFlowTest(bool recordingScreens = true) {
         registerGameTypes();
         engine::registerType<SceneMarker>();
         engine::registerType<FakeRace>();
@@ -117,6 +118,8 @@ protected:
         // The menus live in a scene of their own, which no scene change unloads.
         world().createScene("UI");
         makeMenu("MainMenu");
+        if (!recordingScreens)
+            return;
         hud = &makeMenu<HudPage>("HeaderInGame");
         makeMenu("EndLevelMenu");
         makeMenu<BrumelGameEngine::tests::RecordingPopup>("LooseMenu");

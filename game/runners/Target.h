@@ -5,7 +5,7 @@
 
 namespace BrumelGame {
 
-// Marks an object that designers aim things at; it has no logic of its own.
+// Marks a runner's aim marker (a child object); the player's runner turns it towards its aim.
 class Target : public engine::Behaviour {
     ENGINE_TYPE("BrumelGame::Target", engine::Behaviour)
 public:

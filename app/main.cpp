@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "engine/app/DataCheck.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/app/RunReport.h"
 #include "engine/app/SafeAreaOption.h"
 #include "engine/app/WindowedRun.h"
 #include "engine/app/overlay/WindowedOverlay.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/window/Window.h"
+#include "game/GameReport.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -27,10 +30,11 @@ constexpr const char* kDefaultScene = "demo";
 
 constexpr int kWindowUnavailable = 2;
 
-int windowed(const engine::WindowedOptions& options) {
-    engine::FrameLoop loop;
-    engine::overlay::WindowedOverlay overlay;
-    return engine::runWindowed(loop, options, overlay.hooks());
+// The report, when asked for, is written from the world as the run left it.
+int withReport(engine::FrameLoop& loop, int code, engine::RunReport* report) {
+    if (report != nullptr && code != kWindowUnavailable && !report->writeFile(loop))
+        return 1;
+    return code;
 }
 
 // Every error of the data folder on standard error, the summary on standard output.
@@ -43,9 +47,15 @@ int checkData(const std::filesystem::path& folder) {
     return report.passed() ? 0 : 1;
 }
 
-int headless(const engine::HeadlessOptions& options) {
+int windowed(const engine::WindowedOptions& options, engine::RunReport* report) {
     engine::FrameLoop loop;
-    return engine::runHeadless(loop, options);
+    engine::overlay::WindowedOverlay overlay;
+    return withReport(loop, engine::runWindowed(loop, options, overlay.hooks()), report);
+}
+
+int headless(const engine::HeadlessOptions& options, engine::RunReport* report) {
+    engine::FrameLoop loop;
+    return withReport(loop, engine::runHeadless(loop, options), report);
 }
 
 }  // namespace
@@ -60,6 +70,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string checkFolder;
     std::string safeArea;
+    std::string reportFile;
     cli.add_flag("--headless", forceHeadless, "Run without a window, on a fixed clock");
     cli.add_option("--frames", options.frames,
                    "Frames to run (headless default: until the script ends, or 600)")
@@ -85,6 +96,8 @@ int main(int argc, char** argv) {
             std::string error;
             return engine::parseSafeAreaInsets(text, error) ? std::string() : error;
         });
+    cli.add_option("--report", reportFile,
+                   "Write the game's state as JSON to this file when the run ends");
     CLI11_PARSE(cli, argc, argv);
     if (!safeArea.empty()) {
         std::string error;
@@ -104,6 +117,17 @@ int main(int argc, char** argv) {
     engine::FileLogSink logFile(engine::paths::persistentDataPath() / "log.txt");
     engine::addLogSink(&logFile);
     BrumelGame::registerGameTypes();
+    BrumelGame::registerGameReportSections();
+    std::optional<engine::RunReport> report;
+    if (!reportFile.empty()) {
+        if (const std::string why = engine::RunReport::refusal(reportFile); !why.empty()) {
+            engine::logError("Report not written to " + reportFile + ": " + why);
+            engine::removeLogSink(&logFile);
+            return 1;
+        }
+        report.emplace(reportFile);
+    }
+    engine::RunReport* reportTo = report ? &*report : nullptr;
 
     engine::WindowedOptions window;
     static_cast<engine::RunOptions&>(window) = options;
@@ -114,20 +138,20 @@ int main(int argc, char** argv) {
 
     int code;
     if (forceHeadless && screenshot.empty()) {
-        code = headless(options);
+        code = headless(options, reportTo);
     } else if (forceHeadless || !engine::platform::displayAnnounced()) {
         if (screenshot.empty()) {
             engine::log("No display: running headless");
-            code = headless(options);
+            code = headless(options, reportTo);
         } else {
             // The picture needs OpenGL but no display: SDL's offscreen driver, else a hidden
             // window on whatever display there is.
             window.window.hidden = true;
             window.window.offscreen = true;
-            code = windowed(window);
+            code = windowed(window, reportTo);
             if (code == kWindowUnavailable && engine::platform::displayAnnounced()) {
                 window.window.offscreen = false;
-                code = windowed(window);
+                code = windowed(window, reportTo);
             }
             if (code == kWindowUnavailable) {
                 engine::logError("No OpenGL context for the screenshot " + screenshot);
@@ -135,10 +159,10 @@ int main(int argc, char** argv) {
             }
         }
     } else {
-        code = windowed(window);
+        code = windowed(window, reportTo);
         if (code == kWindowUnavailable) {
             engine::log("No window could be opened: running headless");
-            code = headless(options);
+            code = headless(options, reportTo);
         }
     }
     engine::removeLogSink(&logFile);

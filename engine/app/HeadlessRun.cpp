@@ -6,6 +6,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/RunShutdown.h"
+#include "engine/app/SceneTargetResolver.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,8 @@ int runHeadless(FrameLoop& loop, const HeadlessOptions& options) {
     if (!std::getenv("BRUMEL_AUDIO_DEVICE"))
         audio::setDeviceKind(audio::DeviceKind::Null);
     input::ScriptedInput script;
+    SceneTargetResolver targets(loop.world());
+    script.setTargetResolver(&targets);
     long frames = options.frames;
     try {
         if (!options.inputFile.empty())

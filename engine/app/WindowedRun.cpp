@@ -10,6 +10,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/RunShutdown.h"
+#include "engine/app/SceneTargetResolver.h"
 #include "engine/app/Screenshot.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -70,7 +71,7 @@ struct WindowKeys {
 class Run {
 public:
     Run(FrameLoop& loop, const WindowedOptions& options, const WindowedHooks& hooks)
-        : loop_(loop), options_(options), hooks_(hooks) {}
+        : loop_(loop), options_(options), hooks_(hooks), targets_(loop.world()) {}
 
     int execute();
 
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<platform::Window> window_;
     platform::SdlInputSource sdlInput_;
     input::ScriptedInput script_;
+    SceneTargetResolver targets_;
     long frames_ = 0;
     Clock::time_point lastFrame_;
     // Wall-clock seconds since the previous frame began, whatever clock the game runs on.
@@ -186,6 +188,7 @@ bool Run::prepareInput() {
     frames_ = options_.frames;
     try {
         if (!options_.inputFile.empty()) {
+            script_.setTargetResolver(&targets_);
             script_.loadFile(options_.inputFile);
             loop_.setInputSource(&script_);
         } else {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+
 namespace engine::input {
 
 namespace {
@@ -97,16 +99,28 @@ private:
     void build(const std::string& name, long frame, const json& action, const json& value,
                ScriptedInput& into) const {
         if (name == "tap") {
-            into.tap(frame, position(value, "tap"));
+            if (value.is_string()) {
+                into.tapObject(frame, objectPath(value, "tap"));
+            } else {
+                into.tap(frame, position(value, "tap", true));
+            }
         } else if (name == "drag") {
             // One read per statement so the first bad field in reading order is the one named.
             const json& drag = fields(value, "drag", {"finger", "from", "to", "frames"});
             const int id = finger(drag);
-            const glm::vec2 from = position(member(drag, "from"), "from");
+            const json& fromValue = member(drag, "from");
+            const std::string fromPath =
+                fromValue.is_string() ? objectPath(fromValue, "from") : std::string();
+            const glm::vec2 from =
+                fromPath.empty() ? position(fromValue, "from", true) : glm::vec2();
             const glm::vec2 to = position(member(drag, "to"), "to");
             const long frames =
                 integer(member(drag, "frames"), "frames", 1, ScriptedInput::kMaxDragFrames);
-            into.drag(frame, id, from, to, frames);
+            if (fromPath.empty()) {
+                into.drag(frame, id, from, to, frames);
+            } else {
+                into.dragFromObject(frame, id, fromPath, to, frames);
+            }
         } else if (name == "down" || name == "move") {
             const json& touch = fields(value, name, {"finger", "pos"});
             const int id = finger(touch);
@@ -170,12 +184,26 @@ private:
         return static_cast<int>(integer(member(object, "finger"), "finger", 0, INT_MAX));
     }
 
-    glm::vec2 position(const json& value, const char* field) const {
+    // `orPath`: the field also takes an object's path, which the message then mentions.
+    glm::vec2 position(const json& value, const char* field, bool orPath = false) const {
         if (!value.is_array() || value.size() != 2 || !value[0].is_number() ||
             !value[1].is_number()) {
-            fail(inQuotes(field) + " must be [x, y], two numbers");
+            fail(inQuotes(field) + " must be [x, y], two numbers" +
+                 (orPath ? ", or an object's path such as \"/UI/MainMenu/Play\"" : ""));
         }
         return {value[0].get<float>(), value[1].get<float>()};
+    }
+
+    std::string objectPath(const json& value, const char* field) const {
+        std::string path = value.get<std::string>();
+        if (path.empty() || path.find_first_not_of('/') == std::string::npos) {
+            fail(inQuotes(field) + ": an object's path must name an object, not be " +
+                 inQuotes(path));
+        }
+        if (path.find("//") != std::string::npos || path.back() == '/') {
+            fail(inQuotes(field) + ": " + inQuotes(path) + " has an empty object name");
+        }
+        return path;
     }
 
     Key key(const json& value) const {
@@ -217,6 +245,7 @@ private:
 }  // namespace
 
 ScriptedInput& ScriptedInput::down(long frame, int finger, glm::vec2 position) {
+    ++nextAction_;
     checkFrame("down", frame);
     checkFinger("down", finger);
     add(Step{.frame = frame, .op = Op::Press, .finger = finger, .position = position});
@@ -224,6 +253,7 @@ ScriptedInput& ScriptedInput::down(long frame, int finger, glm::vec2 position) {
 }
 
 ScriptedInput& ScriptedInput::move(long frame, int finger, glm::vec2 position) {
+    ++nextAction_;
     checkFrame("move", frame);
     checkFinger("move", finger);
     add(Step{.frame = frame, .op = Op::Move, .finger = finger, .position = position});
@@ -231,6 +261,7 @@ ScriptedInput& ScriptedInput::move(long frame, int finger, glm::vec2 position) {
 }
 
 ScriptedInput& ScriptedInput::up(long frame, int finger) {
+    ++nextAction_;
     checkFrame("up", frame);
     checkFinger("up", finger);
     add(Step{.frame = frame, .op = Op::Release, .finger = finger});
@@ -238,6 +269,7 @@ ScriptedInput& ScriptedInput::up(long frame, int finger) {
 }
 
 ScriptedInput& ScriptedInput::cancel(long frame, int finger) {
+    ++nextAction_;
     checkFrame("cancel", frame);
     checkFinger("cancel", finger);
     add(Step{.frame = frame, .op = Op::Cancel, .finger = finger});
@@ -245,14 +277,24 @@ ScriptedInput& ScriptedInput::cancel(long frame, int finger) {
 }
 
 ScriptedInput& ScriptedInput::tap(long frame, glm::vec2 position) {
+    ++nextAction_;
     checkFrame("tap", frame);
     add(Step{.frame = frame, .op = Op::Press, .finger = 0, .position = position});
     add(Step{.frame = frame + 1, .op = Op::Release, .finger = 0});
     return *this;
 }
 
+ScriptedInput& ScriptedInput::tapObject(long frame, std::string path) {
+    checkFrame("tap", frame);
+    const int target = addTarget(std::move(path));
+    add(Step{.frame = frame, .op = Op::Press, .finger = 0, .target = target});
+    add(Step{.frame = frame + 1, .op = Op::Release, .finger = 0, .target = target});
+    return *this;
+}
+
 ScriptedInput& ScriptedInput::drag(long frame, int finger, glm::vec2 from, glm::vec2 to,
                                    long frames) {
+    ++nextAction_;
     checkFrame("drag", frame);
     checkFinger("drag", finger);
     checkDuration("drag", "frames", frames, kMaxDragFrames);
@@ -268,7 +310,36 @@ ScriptedInput& ScriptedInput::drag(long frame, int finger, glm::vec2 from, glm::
     return *this;
 }
 
+ScriptedInput& ScriptedInput::dragFromObject(long frame, int finger, std::string fromPath,
+                                             glm::vec2 to, long frames) {
+    checkFrame("drag", frame);
+    checkFinger("drag", finger);
+    checkDuration("drag", "frames", frames, kMaxDragFrames);
+    const int target = addTarget(std::move(fromPath));
+    steps_.reserve(steps_.size() + static_cast<std::size_t>(frames) + 2);
+    add(Step{.frame = frame, .op = Op::Press, .finger = finger, .target = target});
+    for (long step = 1; step <= frames; ++step) {
+        add(Step{.frame = frame + step,
+                 .op = Op::Move,
+                 .finger = finger,
+                 .target = target,
+                 .to = to,
+                 .t = static_cast<float>(step) / static_cast<float>(frames)});
+    }
+    add(Step{.frame = frame + frames + 1, .op = Op::Release, .finger = finger, .target = target});
+    return *this;
+}
+
+int ScriptedInput::addTarget(std::string path) {
+    if (path.empty()) {
+        throw std::invalid_argument("the object path is empty");
+    }
+    targets_.push_back(Target{.path = std::move(path), .source = source_, .action = nextAction_++});
+    return static_cast<int>(targets_.size() - 1);
+}
+
 ScriptedInput& ScriptedInput::press(long frame, Key key, long holdFrames) {
+    ++nextAction_;
     checkFrame("press", frame);
     checkDuration("press", "holdFrames", holdFrames, kMaxFrame);
     if (keyIndex(key) >= kKeyCount) {
@@ -281,6 +352,7 @@ ScriptedInput& ScriptedInput::press(long frame, Key key, long holdFrames) {
 }
 
 ScriptedInput& ScriptedInput::appEvent(long frame, AppEvent event) {
+    ++nextAction_;
     checkFrame("appEvent", frame);
     if (event > AppEvent::Quit) {
         throw std::invalid_argument("appEvent: " + std::to_string(static_cast<int>(event)) +
@@ -339,6 +411,7 @@ void ScriptedInput::loadText(std::string_view text, std::string_view name) {
     }
     // Parse into a scratch timeline so a broken file leaves this one untouched.
     ScriptedInput parsed;
+    parsed.source_ = source;
     for (std::size_t i = 0; i < actions->size(); ++i) {
         ActionParser(source, i).parse((*actions)[i], parsed);
     }
@@ -353,8 +426,15 @@ void ScriptedInput::add(Step step) {
 }
 
 void ScriptedInput::append(const ScriptedInput& other) {
+    // Aimed actions keep the other script's action indices and source name.
+    const int targetOffset = static_cast<int>(targets_.size());
+    targets_.insert(targets_.end(), other.targets_.begin(), other.targets_.end());
+    nextAction_ = std::max(nextAction_, other.nextAction_);
     steps_.reserve(steps_.size() + other.steps_.size());
-    for (const Step& step : other.steps_) {
+    for (Step step : other.steps_) {
+        if (step.target >= 0) {
+            step.target += targetOffset;
+        }
         add(step);
     }
 }
@@ -364,6 +444,39 @@ void ScriptedInput::rewind() {
     lastPolled_ = -1;
     state_.clear();
     keyPresses_.fill(0);
+    for (Target& target : targets_) {
+        target.state = Target::State::Unresolved;
+    }
+}
+
+bool ScriptedInput::aim(Target& target) {
+    if (target.state != Target::State::Unresolved) {
+        return target.state == Target::State::Hit;
+    }
+    target.state = Target::State::Missed;
+    const std::string where =
+        target.source + ": action " + std::to_string(target.action) + ": " + inQuotes(target.path);
+    if (resolver_ == nullptr) {
+        logError(where + " cannot be aimed at: this run resolves no object paths");
+        return false;
+    }
+    const TargetPoint point = resolver_->resolve(target.path);
+    switch (point.status) {
+        case TargetPoint::Status::Found:
+            target.state = Target::State::Hit;
+            target.point = point.position;
+            return true;
+        case TargetPoint::Status::Missing:
+            logError(where + " is missing: no object at that path in the loaded scenes");
+            break;
+        case TargetPoint::Status::Inactive:
+            logError(where + " is inactive");
+            break;
+        case TargetPoint::Status::OffScreen:
+            logError(where + " is not on the screen");
+            break;
+    }
+    return false;
 }
 
 void ScriptedInput::poll(long frame, RawInput& out) {
@@ -394,14 +507,24 @@ void ScriptedInput::poll(long frame, RawInput& out) {
 }
 
 void ScriptedInput::apply(const Step& step) {
+    Target* target = step.target >= 0 ? &targets_[static_cast<std::size_t>(step.target)] : nullptr;
+    // An aimed action whose target could not be resolved does nothing at all, so that its
+    // release cannot lift a finger another action put down.
+    if (target != nullptr && !aim(*target)) {
+        return;
+    }
     RawFinger* finger = state_.findFinger(step.finger);
     switch (step.op) {
         case Op::Press:
-            state_.setFinger(step.finger, step.position);
+            state_.setFinger(step.finger, target != nullptr ? target->point : step.position);
             break;
         case Op::Move:
             if (finger != nullptr && !finger->cancelled) {
-                finger->position = step.position;
+                // The last step lands exactly on `to`, free of rounding.
+                finger->position = target == nullptr ? step.position
+                                   : step.t >= 1.0f
+                                       ? step.to
+                                       : target->point + (step.to - target->point) * step.t;
             }
             break;
         case Op::Release:

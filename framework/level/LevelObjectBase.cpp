@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics2d/Body2D.h"
+#include "framework/level/ActionOnTrigger2D.h"
 
 namespace BrumelGameEngine {
 
@@ -12,6 +13,7 @@ void LevelObjectBase::Bump(glm::vec2 force) {
 
 void registerLevelTypes() {
     engine::registerType<LevelObjectBase>();
+    engine::registerType<ActionOnTrigger2D>();
 }
 
 }  // namespace BrumelGameEngine

@@ -2,7 +2,7 @@
 
 namespace BrumelGame {
 
-// Makes the props and cameras of the game loadable from data.
+// Makes the props, pickups and cameras of the game loadable from data.
 void registerGamePropsTypes();
 
 }  // namespace BrumelGame

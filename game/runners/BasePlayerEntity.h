@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "framework/sound/AudioClipAttribute.h"
+#include "game/props/PropRunner.h"
 
 namespace engine {
 class AnimationController;
@@ -25,10 +26,12 @@ class Weapon;
 // animation controller, life and its bar, the carried weapons, the opponents and medics it
 // knows about, and the operations that bullets, medics and the race controller call on any
 // runner. Moving, aiming and shooting are the subclasses' work.
-class BasePlayerEntity : public engine::Behaviour {
+class BasePlayerEntity : public engine::Behaviour, public PropRunner {
     ENGINE_TYPE("BrumelGame::BasePlayerEntity", engine::Behaviour)
 public:
     static void describe(engine::TypeInfo<BasePlayerEntity>& t);
+    // Coins and other trigger props read the runner's life through this.
+    int lifeLeft() const override { return life; }
 
     engine::Ref<engine::Body> body;
     float maxPhysicSpeed = 40.0f;         // metres per second

@@ -5,23 +5,11 @@
 #include <string>
 
 #include "engine/app/FrameLoop.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 
 namespace engine {
-namespace {
-
-std::string messageOfCurrentException() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an exception that is not a std::exception";
-    }
-}
-
-}  // namespace
 
 void reportFrameException(long frameNumber) noexcept {
     try {

@@ -20,6 +20,8 @@ std::string describeWhere(const Object* where) {
     return "an object that is gone";
 }
 
+}  // namespace
+
 std::string messageOfCurrentException() {
     try {
         throw;
@@ -29,8 +31,6 @@ std::string messageOfCurrentException() {
         return "an exception that is not a std::exception";
     }
 }
-
-}  // namespace
 
 void reportHookException(const Object* where, const char* hook, std::string_view detail) noexcept {
     try {

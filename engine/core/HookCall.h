@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -20,6 +21,10 @@ class Object;
 // a scene object; null when it is gone).
 void reportHookException(const Object* where, const char* hook,
                          std::string_view detail = {}) noexcept;
+
+// The message of the exception being handled (call it from a catch block only), or a
+// placeholder for one that is not a std::exception.
+std::string messageOfCurrentException();
 
 template <typename Fn>
 void callHook(const Object* where, const char* hook, Fn&& fn) noexcept {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,8 +23,10 @@ namespace fs = std::filesystem;
 struct TempFolder {
     fs::path path;
     TempFolder() {
-        char pattern[] = "/tmp/brumel-report-XXXXXX";
-        path = mkdtemp(pattern);
+        std::string pattern = (fs::temp_directory_path() / "brumel-report-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary folder");
+        path = pattern;
     }
     ~TempFolder() { fs::remove_all(path); }
 };

@@ -13,6 +13,7 @@ void LevelObjectBase::Bump(glm::vec2 force) {
 
 void registerLevelTypes() {
     engine::registerType<LevelObjectBase>();
+    engine::registerType<TouchActionBase>();
     engine::registerType<ActionOnTrigger2D>();
 }
 

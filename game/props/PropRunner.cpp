@@ -5,12 +5,7 @@
 namespace BrumelGame {
 
 PropRunner* PropRunner::Find(const engine::SceneObject& touched) {
-    for (const engine::Transform* node = &touched.transform(); node; node = node->parent()) {
-        for (const auto& component : node->sceneObject()->components())
-            if (auto* runner = dynamic_cast<PropRunner*>(component.get()))
-                return runner;
-    }
-    return nullptr;
+    return touched.getComponentInParent<PropRunner>(/*includeInactive*/ true);
 }
 
 }  // namespace BrumelGame
